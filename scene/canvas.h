@@ -1,0 +1,74 @@
+// The surface the scene is drawn on. Like a GDI canvas it keeps a current
+// pen, fill and font that persist between calls: each drawing call finds the
+// canvas as the previous one left it.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "scene/scene.h"
+
+namespace foko {
+
+// Pixel coordinates may lie far outside the area (huge scales); the canvas
+// clips, so only the visible part costs anything.
+using Pixel = int64_t;
+
+struct CanvasPen {
+  TColor color = 0;
+  int32_t width = 1;
+  PenStyle style = PenStyle::psSolid;
+  friend bool operator==(const CanvasPen&, const CanvasPen&) = default;
+};
+
+struct CanvasFill {
+  TColor color = 0xFFFFFF;
+  bool solid = false;  // false: clear, text is written without background
+  friend bool operator==(const CanvasFill&, const CanvasFill&) = default;
+};
+
+// The window font of the drawing area is a sans serif at 8 points, black.
+struct CanvasFont {
+  TColor color = 0;
+  bool bold = false;
+  int pointSize = 8;
+  friend bool operator==(const CanvasFont&, const CanvasFont&) = default;
+};
+
+class Canvas {
+ public:
+  virtual ~Canvas() = default;
+
+  CanvasPen pen;
+  CanvasFill fill;
+  CanvasFont font;
+
+  virtual int Width() const = 0;
+  virtual int Height() const = 0;
+
+  // Fills the whole area white; leaves the fill clear and the font the
+  // window font. The pen is left as it was.
+  void Clear() {
+    fill = CanvasFill{};
+    font = CanvasFont{};
+    FillWhite();
+  }
+
+  // A line with the current pen, both ends included.
+  virtual void Line(Pixel x1, Pixel y1, Pixel x2, Pixel y2) = 0;
+  // One pixel, set directly (no pen involved).
+  virtual void SetPixel(Pixel x, Pixel y, TColor color) = 0;
+  // Ellipse in the rectangle [left, right) × [top, bottom), outlined with the
+  // pen and filled when the fill is solid.
+  virtual void Ellipse(Pixel left, Pixel top, Pixel right, Pixel bottom) = 0;
+  // UTF-8 text in the current font with its top-left corner at (x, y); with a
+  // solid fill the text's box is painted in the fill colour first.
+  virtual void Text(Pixel x, Pixel y, std::string_view utf8) = 0;
+  // Ends a run of drawing calls (a painter may be kept open between them).
+  virtual void Flush() {}
+
+ protected:
+  virtual void FillWhite() = 0;
+};
+
+}  // namespace foko

@@ -1,0 +1,36 @@
+// Text of the information panel: a pure choice from the scene.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "scene/scene.h"
+
+namespace foko {
+
+struct InfoLeftLine {
+  int32_t y;         // pixel row at x = 0
+  std::string text;  // UTF-8
+};
+
+struct InfoRightLine {
+  int32_t offset;  // left edge at (area width − offset)
+  int32_t shrink;  // 0: next line 16 px lower; 4: 12 px lower
+  std::string text;
+  friend bool operator==(const InfoRightLine&, const InfoRightLine&) = default;
+};
+
+struct InfoPanel {
+  std::vector<InfoLeftLine> left;
+  std::vector<InfoRightLine> right;
+};
+
+InfoPanel ComposeInfo(const TScene& s, bool IsSegment, char decimalSeparator);
+
+// "%.*f" with Digits decimals (2 when Digits is outside 0..18), at most 18
+// significant digits, further places written as zeros, the given decimal
+// separator, no thousands separator.
+std::string FormatValue(double v, int32_t Digits, char decimalSeparator);
+
+}  // namespace foko

@@ -1,0 +1,128 @@
+#include "scene/primitives.h"
+
+#include <cfenv>
+#include <cmath>
+#include <limits>
+
+namespace foko {
+namespace {
+
+constexpr long double kTwo63 = 9223372036854775808.0L;
+
+Pixel Add(Pixel a, int64_t b) {
+  Pixel r = 0;
+  if (__builtin_add_overflow(a, b, &r)) throw DrawFault("значение слишком велико для координат экрана");
+  return r;
+}
+
+Pixel Sub(Pixel a, int64_t b) {
+  Pixel r = 0;
+  if (__builtin_sub_overflow(a, b, &r)) throw DrawFault("значение слишком велико для координат экрана");
+  return r;
+}
+
+}  // namespace
+
+int64_t R(long double v) {
+  if (std::isnan(v)) throw DrawFault("значение не является числом");
+  // The default rounding mode rounds halves to the even neighbour.
+  const long double r = std::nearbyint(v);
+  if (!(r >= -kTwo63 && r < kTwo63)) throw DrawFault("значение слишком велико для координат экрана");
+  return static_cast<int64_t>(r);
+}
+
+int64_t RProduct(double a, double b) {
+  return R(static_cast<long double>(a) * static_cast<long double>(b));
+}
+
+Pixel PixelX(const TScene& s, double x) { return Add(s.X0, RProduct(x, s.K)); }
+Pixel PixelY(const TScene& s, double y) { return Sub(s.Y0, RProduct(y, s.K)); }
+
+double SceneDiv(double a, double b) {
+  if (b == 0) throw DrawFault("деление на ноль");
+  return a / b;
+}
+
+void PlotLine(Canvas& c, Pixel X1, Pixel Y1, Pixel X2, Pixel Y2, const TLineStyle& Style,
+              PenStyle penStyle) {
+  c.pen.color = Style.Color;
+  c.pen.width = Style.Width;
+  c.pen.style = penStyle;
+  if (Style.Solid) {
+    c.Line(X1, Y1, X2, Y2);
+    return;
+  }
+  if (X1 != X2) {
+    c.pen.style = PenStyle::psDot;
+    c.Line(X1, Y1, X2, Y2);
+    return;
+  }
+  // A dotted vertical line is a checkerboard band of Width + 1 columns. Only
+  // the visible pixels are visited, so huge coordinates cost nothing.
+  if (Style.Width < 0) return;
+  if (Y1 > Y2) std::swap(Y1, Y2);
+  constexpr Pixel kFar = std::numeric_limits<Pixel>::max() / 4;
+  if (X1 > kFar || X1 < -kFar) return;  // far outside the area
+  const int64_t h = Style.Width / 2;
+  const Pixel left = std::max<Pixel>(X1 - h, 0);
+  const Pixel right = std::min<Pixel>(X1 - h + Style.Width, c.Width() - 1);
+  const Pixel top = std::max<Pixel>(Y1, 0);
+  const Pixel bottom = std::min<Pixel>(Y2, c.Height() - 1);
+  for (Pixel x = left; x <= right; ++x) {
+    for (Pixel y = top + ((x + top) & 1); y <= bottom; y += 2) c.SetPixel(x, y, Style.Color);
+  }
+}
+
+void PlotSegment(Canvas& c, const TScene& s, const TLineStyle& Style, PenStyle penStyle, double X1,
+                 double Y1, double X2, double Y2) {
+  const Pixel px1 = PixelX(s, X1), py1 = PixelY(s, Y1);
+  const Pixel px2 = PixelX(s, X2), py2 = PixelY(s, Y2);
+  PlotLine(c, px1, py1, px2, py2, Style, penStyle);
+}
+
+void PlotDot(Canvas& c, const TScene& s, const TLineStyle& Style, double X, double Y) {
+  const Pixel px = PixelX(s, X), py = PixelY(s, Y);
+  const Pixel l = Sub(px, 2), t = Sub(py, 2), r = Add(px, 3), b = Add(py, 3);
+  c.pen.color = Style.Color;
+  c.fill.color = Style.Color;
+  c.fill.solid = true;
+  c.Ellipse(l, t, r, b);
+}
+
+void PlotLabel(Canvas& c, const TScene& s, int32_t DX, int32_t DY, std::string_view Text, double X,
+               double Y) {
+  const Pixel px = Add(PixelX(s, X), DX);
+  const Pixel py = Sub(PixelY(s, Y), DY);
+  c.Text(px, py, Text);
+}
+
+void PlotInfoLine(Canvas& c, int32_t RightOffset, int32_t Shrink, int32_t& Y,
+                  std::string_view Text) {
+  c.Text(static_cast<Pixel>(c.Width()) - RightOffset, Y, Text);
+  Y = Y + 16 - Shrink;
+}
+
+double LineYAtX(double V, double X1, double Y1, double X2, double Y2) {
+  if (X2 == X1) return 1000;
+  return ((V - X1) * (Y2 - Y1)) / (X2 - X1) + Y1;
+}
+
+double LineXAtY(double V, double X1, double Y1, double X2, double Y2) {
+  if (Y2 == Y1) return 1000;
+  return ((V - Y1) * (X2 - X1)) / (Y2 - Y1) + X1;
+}
+
+bool CrossLines(double& X, double& Y, double X1, double Y1, double X2, double Y2, double X3,
+                double Y3, double X4, double Y4) {
+  X = 0;
+  Y = 0;
+  const double M = (Y4 - Y3) * (X2 - X1);
+  const double N = (X4 - X3) * (Y2 - Y1);
+  if (X1 == X2) return false;
+  if (M == N) return false;
+  X = (X3 * M - X1 * N) / (M - N);
+  Y = ((X - X1) * (Y2 - Y1)) / (X2 - X1) + Y1;
+  return true;
+}
+
+}  // namespace foko

@@ -1,0 +1,51 @@
+// The redraw handler: reads the controls' values into the scene and draws it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "scene/canvas.h"
+#include "scene/scene.h"
+
+namespace foko {
+
+// What the main window's controls hold, as read at the moment of a redraw.
+struct SceneControls {
+  std::string Edit1 = "5";  // focal length
+  std::string Edit2 = "10";  // scale k
+  std::string Edit3 = "2";  // decimals
+  int TrackBar1 = 150;      // distance, 0 … 500
+  int TrackBar2 = 150;      // height h1 ×10, 0 … 200
+  int TrackBar3 = 0;        // height h3 ×10, 0 … 200
+  bool SpeedButton2Down = false;  // diverging lens
+  bool SpeedButton3Down = true;   // segment object
+  bool SpeedButton4Down = false;  // point object
+  CheckSet checks{true, true, true, true, true, false, false, false, false, false};
+};
+
+enum class RedrawOutcome { Drawn, InputError, Fault };
+
+struct RedrawResult {
+  RedrawOutcome outcome = RedrawOutcome::Drawn;
+  std::string message;  // UTF-8; the red line's text or the fault's description
+};
+
+// Strict decimal input: optional blanks, sign, digits with at most one
+// decimalSeparator, optional exponent, blanks. Fails on anything else and on
+// values too large for a double.
+std::optional<double> TextToFloat(std::string_view text, char decimalSeparator);
+// Optional blanks and sign, decimal digits, blanks; fails outside int32.
+std::optional<int32_t> TextToInt32(std::string_view text);
+
+// Writes the message as the red line at the bottom-left of the area.
+void ShowInputError(Canvas& c, std::string_view message);
+
+// The whole redraw handler. On an input error the red line is drawn and the
+// scene keeps what was converted before it; on a fault the drawing stops and
+// the result carries a message for the user.
+RedrawResult SpeedButton1Click(const SceneControls& controls, char decimalSeparator, TScene& scene,
+                               const StyleSet& styles, Canvas& canvas);
+
+}  // namespace foko
