@@ -1,1 +1,11 @@
-// Filled in by its own change.
+#include "scene/construction.h"
+
+namespace foko {
+
+// Placeholder until the segment construction lands.
+void RisLine(DrawContext& ctx) {
+  RisLinza(ctx);
+  RisInfo(ctx, true);
+}
+
+}  // namespace foko

@@ -1,1 +1,10 @@
-// Filled in by its own change.
+#include "settings/settings_dialog.h"
+
+namespace foko {
+
+// Placeholder until the dialog lands: an empty dialog with its caption.
+TForm2::TForm2(SettingsEnv env, QWidget* parent) : QDialog(parent), env_(std::move(env)) {
+  setWindowTitle(QStringLiteral("Настройки программы"));
+}
+
+}  // namespace foko
