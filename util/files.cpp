@@ -1,16 +1,390 @@
 #include "util/files.h"
 
-namespace foko {
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-// Placeholders until the file helpers land.
-PathParts SplitPath(std::string_view) { return {}; }
-std::string LowerText(std::string_view s) { return std::string(s); }
-std::string ProgramFolder() { return "."; }
-bool FilePresent(const std::string&) { return false; }
-bool LoadTextFile(LineList& list, const std::string&) {
-  list.Clear();
-  return false;
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "util/cp1251.h"
+
+namespace foko {
+namespace {
+
+constexpr std::string_view kSeparators = "/\\";
+
+// The folder to open for path and the name of its entry there.
+struct FolderEntry {
+  std::string folder, entry;
+};
+
+FolderEntry SplitFolderEntry(std::string_view path) {
+  const size_t s = path.find_last_of(kSeparators);
+  if (s == std::string_view::npos) return {".", std::string(path)};
+  if (s == 0) return {"/", std::string(path.substr(1))};
+  return {std::string(path.substr(0, s)), std::string(path.substr(s + 1))};
 }
-bool SaveTextFile(const LineList&, const std::string&, std::string*) { return false; }
+
+bool IsTransient(int err) {
+  return err == EINTR || err == EAGAIN || err == EBUSY || err == ETXTBSY;
+}
+
+// A name as FilePresent compares it: lowered in its CP1251 form, or as it is.
+struct NameKey {
+  bool lowered = false;
+  std::string bytes;
+  friend bool operator==(const NameKey&, const NameKey&) = default;
+};
+
+NameKey KeyOf(std::string_view utf8Name) {
+  if (std::optional<std::string> cp = Utf8ToCp1251Exact(utf8Name)) return {true, LowerText(*cp)};
+  return {false, std::string(utf8Name)};
+}
+
+class Fd {
+ public:
+  explicit Fd(int fd = -1) : fd_(fd) {}
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  ~Fd() { Close(); }
+  int get() const { return fd_; }
+  void Reset(int fd) {
+    Close();
+    fd_ = fd;
+  }
+  // Closes now and tells whether the system accepted it.
+  bool Close() {
+    if (fd_ < 0) return true;
+    const int result = ::close(fd_);
+    fd_ = -1;
+    return result == 0 || errno == EINTR;
+  }
+
+ private:
+  int fd_;
+};
+
+struct DirCloser {
+  void operator()(DIR* d) const { closedir(d); }
+};
+using DirPtr = std::unique_ptr<DIR, DirCloser>;
+
+std::string Reason(std::string_view what, int err) {
+  return std::string(what) + ": " + std::strerror(err);
+}
+
+std::string Quoted(std::string_view text) {
+  return "«" + std::string(text) + "»";
+}
+
+constexpr size_t kTempNameStemMax = 100;
+
+std::string TempPrefix(std::string_view target) {
+  return "." + std::string(target.substr(0, kTempNameStemMax)) + ".";
+}
+
+// The process that made a temporary file of target, when name is one.
+std::optional<pid_t> TempOwner(std::string_view name, std::string_view target) {
+  const std::string prefix = TempPrefix(target);
+  constexpr std::string_view kSuffix = ".tmp";
+  if (name.size() <= prefix.size() + kSuffix.size() || !name.starts_with(prefix) ||
+      !name.ends_with(kSuffix)) {
+    return std::nullopt;
+  }
+  const std::string_view middle =
+      name.substr(prefix.size(), name.size() - prefix.size() - kSuffix.size());
+  const size_t dot = middle.find('.');
+  if (dot == std::string_view::npos) return std::nullopt;
+  const std::string_view pidText = middle.substr(0, dot);
+  const std::string_view tag = middle.substr(dot + 1);
+  if (tag.size() != 8 || tag.find_first_not_of("0123456789abcdef") != std::string_view::npos) {
+    return std::nullopt;
+  }
+  pid_t pid = 0;
+  const auto [end, ec] = std::from_chars(pidText.data(), pidText.data() + pidText.size(), pid);
+  if (ec != std::errc() || end != pidText.data() + pidText.size() || pid <= 0) {
+    return std::nullopt;
+  }
+  return pid;
+}
+
+std::string TempName(std::string_view target, std::mt19937& rng) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string tag;
+  for (int i = 0; i < 8; ++i) tag.push_back(kHex[rng() % 16]);
+  return TempPrefix(target) + std::to_string(getpid()) + "." + tag + ".tmp";
+}
+
+// Removes temporary files of target left by saves whose process is gone.
+void RemoveStaleTemps(int dirFd, std::string_view target) {
+  const int copy = fcntl(dirFd, F_DUPFD_CLOEXEC, 0);
+  if (copy < 0) return;
+  DirPtr dir(fdopendir(copy));
+  if (!dir) {
+    ::close(copy);
+    return;
+  }
+  std::vector<std::string> stale;
+  while (const dirent* e = readdir(dir.get())) {
+    const std::optional<pid_t> owner = TempOwner(e->d_name, target);
+    if (owner && *owner != getpid() && kill(*owner, 0) != 0 && errno == ESRCH) {
+      stale.emplace_back(e->d_name);
+    }
+  }
+  for (const std::string& name : stale) unlinkat(dirFd, name.c_str(), 0);
+}
+
+bool ReadAll(int fd, std::string& content) {
+  std::vector<char> block(TextBlockSize);
+  for (;;) {
+    const ssize_t n = ::read(fd, block.data(), block.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) return true;
+    content.append(block.data(), static_cast<size_t>(n));
+  }
+}
+
+bool WriteAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const size_t piece = std::min(text.size(), TextBlockSize);
+    const ssize_t n = ::write(fd, text.data(), piece);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) {
+      errno = EIO;
+      return false;
+    }
+    text.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+}  // namespace
+
+PathParts SplitPath(std::string_view path) {
+  const size_t s = path.find_last_of(kSeparators);
+  const size_t nameStart = s == std::string_view::npos ? 0 : s + 1;
+  size_t d = path.rfind('.');
+  if (d == std::string_view::npos || d < nameStart) d = path.size();
+  PathParts parts;
+  if (s != std::string_view::npos && s > 0) parts.folder = std::string(path.substr(0, s));
+  parts.name = std::string(path.substr(nameStart, d - nameStart));
+  if (d < path.size()) parts.extension = std::string(path.substr(d + 1));
+  return parts;
+}
+
+std::string LowerText(std::string_view cp1251) {
+  std::string out(cp1251);
+  for (char& c : out) {
+    const auto b = static_cast<unsigned char>(c);
+    if ((b >= 'A' && b <= 'Z') || (b >= 0xC0 && b <= 0xDF)) {
+      c = static_cast<char>(b + 32);
+    } else if (b == 0xA8) {
+      c = static_cast<char>(0xB8);
+    }
+  }
+  return out;
+}
+
+std::string ProgramFolder() {
+  std::vector<char> buffer(4096);
+  for (;;) {
+    const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (n < 0) return ".";
+    if (static_cast<size_t>(n) < buffer.size()) {
+      return SplitPath(std::string_view(buffer.data(), static_cast<size_t>(n))).folder;
+    }
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+std::optional<std::string> FindPresentFile(const std::string& path) {
+  const auto [folder, entry] = SplitFolderEntry(path);
+  if (entry.empty()) return std::nullopt;
+  DirPtr dir(opendir(folder.c_str()));
+  if (!dir) return std::nullopt;
+  const NameKey wanted = KeyOf(entry);
+  const auto isFile = [&](const char* name) {
+    struct stat st {};
+    return fstatat(dirfd(dir.get()), name, &st, 0) == 0 && S_ISREG(st.st_mode);
+  };
+  std::optional<std::string> variant;
+  while (const dirent* e = readdir(dir.get())) {
+    const std::string_view name = e->d_name;
+    if (name == entry) {
+      if (isFile(e->d_name)) return path;
+      continue;
+    }
+    if ((!variant || name < *variant) && KeyOf(name) == wanted && isFile(e->d_name)) {
+      variant = std::string(name);
+    }
+  }
+  if (!variant) return std::nullopt;
+  return (folder == "/" ? "/" : folder + "/") + *variant;
+}
+
+bool FilePresent(const std::string& path) {
+  return FindPresentFile(path).has_value();
+}
+
+int OpenWithRetry(const std::function<int()>& open, const OpenRetry& retry) {
+  std::optional<std::mt19937> rng;
+  for (int attempt = 1;; ++attempt) {
+    const int fd = open();
+    if (fd >= 0) return fd;
+    const int err = errno;
+    if (!IsTransient(err)) return -1;
+    if (!rng) rng.emplace(std::random_device{}());
+    const int ms = std::uniform_int_distribution<int>(0, 9)(*rng);
+    if (retry.pause) {
+      retry.pause(ms);
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    }
+    if (attempt >= retry.attempts) {
+      errno = err;
+      return -1;
+    }
+  }
+}
+
+bool LoadTextFile(LineList& list, const std::string& path) {
+  return LoadTextFile(list, path, OpenRetry{});
+}
+
+bool LoadTextFile(LineList& list, const std::string& path, const OpenRetry& retry) {
+  list.Clear();
+  const std::optional<std::string> found = FindPresentFile(path);
+  if (!found) return false;
+  Fd fd(OpenWithRetry([&] { return ::open(found->c_str(), O_RDONLY | O_CLOEXEC); }, retry));
+  if (fd.get() < 0) return false;
+  struct stat st {};
+  if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  // A read that fails midway gives nothing rather than part of the file, so
+  // that a later save cannot cut the file short.
+  std::string content;
+  if (!ReadAll(fd.get(), content)) return false;
+  list.SetText(content);
+  return true;
+}
+
+bool SaveTextFile(const LineList& list, const std::string& path, std::string* error) {
+  return SaveTextFile(list, path, error, OpenRetry{});
+}
+
+bool SaveTextFile(const LineList& list, const std::string& path, std::string* error,
+                  const OpenRetry& retry) {
+  // Every failure passes the errno it saw, taken before the message is built.
+  const auto fail = [&](int err, std::string_view what) {
+    if (error) *error = Reason(what, err);
+    return false;
+  };
+
+  // A link is followed, so that the file it points to gets the new text.
+  std::string target = path;
+  struct stat lst {};
+  if (lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+    if (char* real = realpath(path.c_str(), nullptr)) {
+      target = real;
+      std::free(real);
+    }
+  }
+  const auto [folder, entry] = SplitFolderEntry(target);
+  if (entry.empty()) return fail(EINVAL, "Не указано имя файла " + Quoted(path));
+
+  Fd dir(OpenWithRetry([&] { return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); },
+                       retry));
+  if (dir.get() < 0) {
+    const int err = errno;
+    return fail(err, "Не удалось открыть папку " + Quoted(folder));
+  }
+
+  struct stat old {};
+  const bool hadOld = fstatat(dir.get(), entry.c_str(), &old, 0) == 0;
+  if (!hadOld && errno != ENOENT) {
+    const int err = errno;
+    return fail(err, "Не удалось проверить файл " + Quoted(target));
+  }
+  if (hadOld && S_ISDIR(old.st_mode)) {
+    return fail(EISDIR, "На месте файла " + Quoted(target) + " стоит папка");
+  }
+  if (hadOld && faccessat(dir.get(), entry.c_str(), W_OK, AT_EACCESS) != 0) {
+    const int err = errno;
+    return fail(err, "Файл " + Quoted(target) + " защищён от записи");
+  }
+
+  std::mt19937 rng(std::random_device{}());
+  std::string tempName;
+  Fd temp;
+  int createErr = 0;
+  for (int tries = 0; tries < 100 && temp.get() < 0; ++tries) {
+    tempName = TempName(entry, rng);
+    temp.Reset(OpenWithRetry(
+        [&] {
+          return openat(dir.get(), tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        },
+        retry));
+    createErr = errno;
+    if (temp.get() < 0 && createErr != EEXIST) break;
+  }
+  if (temp.get() < 0) {
+    return fail(createErr, "Не удалось создать временный файл в папке " + Quoted(folder));
+  }
+  const std::string tempPath = (folder == "/" ? "/" : folder + "/") + tempName;
+
+  // Until the rename every failure takes the temporary file away again.
+  const auto failTemp = [&](std::string_view what) {
+    const int err = errno;
+    temp.Close();
+    unlinkat(dir.get(), tempName.c_str(), 0);
+    return fail(err, what);
+  };
+  const std::string rightsFailed = "Не удалось передать права файла " + Quoted(target);
+  if (hadOld) {
+    struct stat now {};
+    if (fstat(temp.get(), &now) == 0 && (now.st_uid != old.st_uid || now.st_gid != old.st_gid)) {
+      // Works only with the rights to do so; otherwise the file becomes ours.
+      [[maybe_unused]] const int chowned = fchown(temp.get(), old.st_uid, old.st_gid);
+    }
+    if (fchmod(temp.get(), old.st_mode & 07777) != 0) return failTemp(rightsFailed);
+  }
+
+  std::string text = list.Text();
+  if (const size_t nul = text.find('\0'); nul != std::string::npos) text.resize(nul);
+  const std::string writeFailed = "Не удалось записать файл " + Quoted(tempPath);
+  if (!WriteAll(temp.get(), text)) return failTemp(writeFailed);
+  if (fsync(temp.get()) != 0) return failTemp(writeFailed);
+  if (!temp.Close()) return failTemp(writeFailed);
+  const std::string renameFailed = "Не удалось заменить файл " + Quoted(target);
+  if (renameat(dir.get(), tempName.c_str(), dir.get(), entry.c_str()) != 0) {
+    return failTemp(renameFailed);
+  }
+  if (fsync(dir.get()) != 0 && errno != EINVAL) {
+    const int err = errno;
+    return fail(err, "Файл " + Quoted(target) + " записан, но папка не сохранена на диск");
+  }
+  RemoveStaleTemps(dir.get(), entry);
+  if (error) error->clear();
+  return true;
+}
+
+bool IsSaveTempName(std::string_view name, std::string_view target) {
+  return TempOwner(name, target).has_value();
+}
 
 }  // namespace foko

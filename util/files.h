@@ -2,6 +2,8 @@
 // line lists.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +17,8 @@ inline constexpr size_t TextBlockSize = 61440;
 struct PathParts {
   std::string folder, name, extension;
 };
+// Splits at the last '/' or '\' and at the last '.' after it. The folder is
+// empty for a path without a separator or with one only in front.
 PathParts SplitPath(std::string_view path);
 
 // Lowers A–Z and the CP1251 capitals А–Я, Ё; other bytes stay.
@@ -23,17 +27,44 @@ std::string LowerText(std::string_view cp1251);
 // Folder of the running executable, without a trailing slash.
 std::string ProgramFolder();
 
-// True when path names a regular file (never a folder) whose name matches
-// exactly after LowerText.
+// True when path names a regular file (never a folder; a link to a regular
+// file counts) whose name matches exactly after LowerText. Names are UTF-8 on
+// disk and are lowered in their CP1251 form; a name with a character that has
+// no CP1251 form is compared as it is.
 bool FilePresent(const std::string& path);
 
-// Reads the file into list; false (and an empty list) when it is missing or
-// cannot be read.
-bool LoadTextFile(LineList& list, const std::string& path);
+// The file FilePresent finds for path: the entry of exactly that name when
+// there is one, else one whose name differs only in the case of A–Z, А–Я, Ё.
+std::optional<std::string> FindPresentFile(const std::string& path);
 
-// Writes list's text to path so that the file on disk is always either the
-// old one or the new one, whole. On failure returns false and puts the
-// system's reason into *error when given.
+// Opening a file is tried again only after a transient failure (EINTR,
+// EAGAIN, EBUSY, ETXTBSY), at most attempts times in all, with a pause of 0
+// to 9 ms (chosen at random) after every such failure.
+struct OpenRetry {
+  int attempts = OpenAttempts;
+  // Takes the pause in milliseconds; empty means sleep for it.
+  std::function<void(int milliseconds)> pause;
+};
+
+// Calls open until it gives a descriptor or fails for good; -1 with errno set
+// when it never succeeded.
+int OpenWithRetry(const std::function<int()>& open, const OpenRetry& retry);
+
+// Reads the file into list; false (and an empty list) when it is missing or
+// cannot be read. A NUL byte ends the text.
+bool LoadTextFile(LineList& list, const std::string& path);
+bool LoadTextFile(LineList& list, const std::string& path, const OpenRetry& retry);
+
+// Writes list's text (up to its first NUL) to path so that the file on disk is
+// always either the old one or the new one, whole: the text goes to a new
+// file beside it, which then replaces the old one; a file kept read-only is
+// not replaced. On failure returns false and puts the reason into *error when
+// given. Left-over files of saves that were killed midway are removed.
 bool SaveTextFile(const LineList& list, const std::string& path, std::string* error = nullptr);
+bool SaveTextFile(const LineList& list, const std::string& path, std::string* error,
+                  const OpenRetry& retry);
+
+// Whether name is one of the temporary files a save of target makes.
+bool IsSaveTempName(std::string_view name, std::string_view target);
 
 }  // namespace foko

@@ -19,4 +19,14 @@ std::string CleanNumberText(std::string_view text, std::string_view allowed);
 int64_t TextToInt(std::string_view text, Reporter& reporter,
                   std::string_view appTitle = "Фокорама");
 
+// The text of that error box for the cleaned text, twelve lines joined by
+// '\n' (the message box would show a CR LF pair as two breaks).
+std::string TextToIntErrorText(std::string_view cleaned, std::string_view appTitle);
+
+// The low 32 bits of value as a signed 32-bit integer, as the callers of
+// TextToInt keep them.
+constexpr int32_t Low32(int64_t value) {
+  return static_cast<int32_t>(static_cast<uint32_t>(value));
+}
+
 }  // namespace foko

@@ -1,0 +1,389 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <thread>
+
+#include "tests/save_loop_content.h"
+#include "util/cp1251.h"
+#include "util/files.h"
+
+namespace foko {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kSettings = "Настройки программы.ini";
+
+class FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "foko_files_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+
+  static void WriteBytes(const std::string& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(out.good()) << path;
+  }
+  static std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // Names in the test folder, sorted.
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  int TempCount(const std::string& target) const {
+    int n = 0;
+    for (const std::string& name : Entries()) n += IsSaveTempName(name, target) ? 1 : 0;
+    return n;
+  }
+
+  std::string dir_;
+};
+
+LineList ListOf(std::initializer_list<std::string_view> utf8Lines) {
+  LineList list;
+  for (std::string_view line : utf8Lines) list.Append(Utf8ToCp1251(line));
+  return list;
+}
+
+std::vector<std::string> LinesOf(const LineList& list) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < list.Count(); ++i) lines.push_back(Cp1251ToUtf8(list.Line(i)));
+  return lines;
+}
+
+TEST(SplitPath, SplitsAtTheLastSeparatorAndDot) {
+  const struct {
+    const char* name;
+    std::string_view path;
+    std::string folder, base, extension;
+  } cases[] = {
+      {"absolute path", "/a/b/c.ini", "/a/b", "c", "ini"},
+      {"bare name", "c.ini", "", "c", "ini"},
+      {"file in the root", "/c.ini", "", "c", "ini"},
+      {"backslash and two dots", "a\\b.c.d", "a", "b.c", "d"},
+      {"dot only in the folder", "a.b/c", "a.b", "c", ""},
+      {"name that is all extension", "dir/.hidden", "dir", "", "hidden"},
+      {"trailing dot", "a/b.", "a", "b", ""},
+      {"Cyrillic name", "/п/Настройки программы.ini", "/п", "Настройки программы", "ini"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PathParts p = SplitPath(c.path);
+    EXPECT_EQ(p.folder, c.folder);
+    EXPECT_EQ(p.name, c.base);
+    EXPECT_EQ(p.extension, c.extension);
+  }
+}
+
+TEST(LowerText, LowersOnlyLatinAndRussianCapitals) {
+  EXPECT_EQ(LowerText(Utf8ToCp1251("ФОКОРАМА Ёж Zz@[ ЎЂЇ Яя")),
+            Utf8ToCp1251("фокорама ёж zz@[ ЎЂЇ яя"));
+}
+
+TEST(ProgramFolder, HoldsTheRunningTest) {
+  const std::string folder = ProgramFolder();
+  ASSERT_FALSE(folder.empty());
+  EXPECT_NE(folder.back(), '/');
+  EXPECT_TRUE(FilePresent(folder + "/test_files"));
+}
+
+TEST_F(FilesTest, FilePresentMatchesRegularFilesByLoweredName) {
+  WriteBytes(Path(kSettings), "x");
+  WriteBytes(Path("ўзор.txt"), "x");
+  WriteBytes(Path("вњ“"), "x");
+  WriteBytes(Path("ab✓"), "x");
+  WriteBytes(Path(".скрытый"), "x");
+  WriteBytes(Path("только чтение"), "x");
+  chmod(Path("только чтение").c_str(), 0444);
+  fs::create_directory(Path("Папка.ini"));
+  fs::create_symlink(Path(kSettings), Path("ссылка"));
+  fs::create_symlink(Path("Папка.ini"), Path("ссылка на папку"));
+  fs::create_symlink(Path("нет такого"), Path("битая ссылка"));
+
+  const struct {
+    const char* name;
+    std::string path;
+    bool present;
+  } cases[] = {
+      {"exact name", Path(kSettings), true},
+      {"capital Russian and Latin letters", Path("НАСТРОЙКИ ПРОГРАММЫ.INI"), true},
+      {"differs only in Ў, which is not lowered", Path("Ўзор.txt"), false},
+      {"hidden file", Path(".скрытый"), true},
+      {"read-only file", Path("только чтение"), true},
+      {"folder", Path("Папка.ini"), false},
+      {"link to a file", Path("ссылка"), true},
+      {"link to a folder", Path("ссылка на папку"), false},
+      {"dangling link", Path("битая ссылка"), false},
+      {"missing file", Path("нет такого"), false},
+      {"missing folder", Path("нет/" + kSettings), false},
+      {"name without a CP1251 form, exact", Path("ab✓"), true},
+      {"name without a CP1251 form, other case", Path("AB✓"), false},
+      {"bytes of ✓ read as CP1251 are another name", Path("✓"), false},
+      {"path ending in a slash", dir_ + "/", false},
+  };
+  const fs::path cwd = fs::current_path();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(FilePresent(c.path), c.present);
+  }
+  EXPECT_EQ(fs::current_path(), cwd);
+}
+
+TEST_F(FilesTest, WindowsFileLoadsUnchangedAndSavesByteIdentical) {
+  const std::string bytes =
+      Utf8ToCp1251("; настройки\r\nОсь_цвет=255\r\n\r\nЛучи_стиль=0\r\nпросто строка ё Ё №\r\n");
+  WriteBytes(Path(kSettings), bytes);
+  LineList list;
+  ASSERT_TRUE(LoadTextFile(list, Path(kSettings)));
+  EXPECT_EQ(LinesOf(list), (std::vector<std::string>{"; настройки", "Ось_цвет=255", "",
+                                                     "Лучи_стиль=0", "просто строка ё Ё №"}));
+  std::string error;
+  ASSERT_TRUE(SaveTextFile(list, Path(kSettings), &error)) << error;
+  EXPECT_EQ(ReadBytes(Path(kSettings)), bytes);
+  EXPECT_EQ(Entries(), std::vector<std::string>{kSettings});
+}
+
+TEST_F(FilesTest, OtherLineBreaksLoadLineByLineAndSaveWithCrLf) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string saved;
+  } cases[] = {
+      {"last line without a break", "a\r\nb", "a\r\nb\r\n"},
+      {"lone LF and lone CR", "a\nb\rc", "a\r\nb\r\nc\r\n"},
+      {"NUL ends the text", std::string("a\r\nb\0c\r\n", 8), "a\r\nb\r\n"},
+      {"empty file", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(Path(kSettings), c.bytes);
+    LineList list;
+    ASSERT_TRUE(LoadTextFile(list, Path(kSettings)));
+    ASSERT_TRUE(SaveTextFile(list, Path(kSettings)));
+    EXPECT_EQ(ReadBytes(Path(kSettings)), c.saved);
+  }
+}
+
+TEST_F(FilesTest, LoadReadsAcrossBlocksAndFindsTheCaseVariant) {
+  const LineList big = SaveLoopContent(1);
+  ASSERT_GT(big.Text().size(), 3 * TextBlockSize);
+  WriteBytes(Path("настройки.ini"), big.Text());
+  LineList list;
+  ASSERT_TRUE(LoadTextFile(list, Path("НАСТРОЙКИ.INI")));
+  EXPECT_EQ(list.Text(), big.Text());
+}
+
+TEST_F(FilesTest, LoadOfAMissingFileOrAFolderGivesAnEmptyList) {
+  fs::create_directory(Path("папка"));
+  for (const std::string& path : {Path(kSettings), Path("папка")}) {
+    LineList list = ListOf({"старое"});
+    EXPECT_FALSE(LoadTextFile(list, path));
+    EXPECT_EQ(list.Count(), 0);
+  }
+}
+
+TEST_F(FilesTest, SaveStopsAtTheFirstNulAndKeepsPermissions) {
+  WriteBytes(Path(kSettings), "old");
+  ASSERT_EQ(chmod(Path(kSettings).c_str(), 0640), 0);
+  LineList list;
+  list.Append("a");
+  list.Append(std::string("b\0c", 3));
+  list.Append("d");
+  ASSERT_TRUE(SaveTextFile(list, Path(kSettings)));
+  EXPECT_EQ(ReadBytes(Path(kSettings)), "a\r\nb");
+  EXPECT_EQ(fs::status(Path(kSettings)).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(FilesTest, SaveThroughALinkReplacesTheFileItPointsTo) {
+  fs::create_directory(Path("настоящая"));
+  const std::string real = Path("настоящая/" + kSettings);
+  WriteBytes(real, "old");
+  fs::create_symlink(real, Path(kSettings));
+  ASSERT_TRUE(SaveTextFile(ListOf({"новое"}), Path(kSettings)));
+  EXPECT_TRUE(fs::is_symlink(Path(kSettings)));
+  EXPECT_EQ(ReadBytes(real), Utf8ToCp1251("новое\r\n"));
+}
+
+TEST_F(FilesTest, SaveThatCannotCreateTheFileFailsWithAReason) {
+  fs::create_directory(Path(kSettings));
+  WriteBytes(Path("файл"), "keep");
+  const struct {
+    const char* name;
+    std::string path;
+    int err;
+  } cases[] = {
+      {"folder where the file should be", Path(kSettings), EISDIR},
+      {"path under a regular file", Path("файл/" + kSettings), ENOTDIR},
+      {"missing folder", Path("нет/" + kSettings), ENOENT},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    EXPECT_FALSE(SaveTextFile(ListOf({"a"}), c.path, &error));
+    EXPECT_NE(error.find(std::strerror(c.err)), std::string::npos) << error;
+  }
+  EXPECT_TRUE(fs::is_directory(Path(kSettings)));
+  EXPECT_TRUE(fs::is_empty(Path(kSettings)));
+  EXPECT_EQ(ReadBytes(Path("файл")), "keep");
+  EXPECT_EQ(Entries(), (std::vector<std::string>{kSettings, "файл"}));
+}
+
+TEST_F(FilesTest, WriteThatFailsMidwayLeavesTheOldFileAndNoTemp) {
+  const std::string path = Path(kSettings);
+  WriteBytes(path, "old\r\n");
+  // A file size limit makes the writes fail for real, in a child so that the
+  // limit does not stay with the test.
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    const rlimit limit{4096, 4096};
+    signal(SIGXFSZ, SIG_IGN);
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(3);
+    std::string error;
+    const bool saved = SaveTextFile(SaveLoopContent(1), path, &error);
+    _exit(saved ? 1 : error.find(std::strerror(EFBIG)) != std::string::npos ? 0 : 2);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the save claimed success; 2: reason missing";
+  EXPECT_EQ(ReadBytes(path), "old\r\n");
+  EXPECT_EQ(Entries(), std::vector<std::string>{kSettings});
+}
+
+TEST_F(FilesTest, SaveRemovesTempsOfDeadProcessesOnly) {
+  pid_t dead = fork();
+  if (dead == 0) _exit(0);
+  ASSERT_GT(dead, 0);
+  ASSERT_EQ(waitpid(dead, nullptr, 0), dead);
+  const std::string deadTemp = "." + kSettings + "." + std::to_string(dead) + ".0123abcd.tmp";
+  const std::string liveTemp = "." + kSettings + "." + std::to_string(getppid()) + ".0123abcd.tmp";
+  WriteBytes(Path(deadTemp), "half");
+  WriteBytes(Path(liveTemp), "busy");
+  ASSERT_TRUE(IsSaveTempName(deadTemp, kSettings));
+  EXPECT_FALSE(IsSaveTempName(kSettings, kSettings));
+  EXPECT_FALSE(FilePresent(Path(kSettings)));
+
+  ASSERT_TRUE(SaveTextFile(ListOf({"a"}), Path(kSettings)));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{liveTemp, kSettings}));
+}
+
+TEST(OpenWithRetry, RetriesOnlyTransientFailures) {
+  const struct {
+    const char* name;
+    int err;
+    int failures;  // before the open succeeds; -1 never
+    int calls, pauses;
+    bool opened;
+  } cases[] = {
+      {"busy file, all attempts", EBUSY, -1, OpenAttempts, OpenAttempts, false},
+      {"interrupted twice", EINTR, 2, 3, 2, true},
+      {"text file busy once", ETXTBSY, 1, 2, 1, true},
+      {"try again, all attempts", EAGAIN, -1, OpenAttempts, OpenAttempts, false},
+      {"missing file, no retry", ENOENT, -1, 1, 0, false},
+      {"no permission, no retry", EACCES, -1, 1, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    int calls = 0;
+    std::vector<int> pauses;
+    OpenRetry retry;
+    retry.pause = [&](int ms) { pauses.push_back(ms); };
+    const int fd = OpenWithRetry(
+        [&] {
+          ++calls;
+          if (c.failures >= 0 && calls > c.failures) return 42;
+          errno = c.err;
+          return -1;
+        },
+        retry);
+    EXPECT_EQ(fd, c.opened ? 42 : -1);
+    if (!c.opened) {
+      EXPECT_EQ(errno, c.err);
+    }
+    EXPECT_EQ(calls, c.calls);
+    ASSERT_EQ(static_cast<int>(pauses.size()), c.pauses);
+    for (int ms : pauses) {
+      EXPECT_GE(ms, 0);
+      EXPECT_LE(ms, 9);
+    }
+  }
+}
+
+TEST_F(FilesTest, KilledSavesLeaveTheOldOrTheNewFileWhole) {
+  const std::string path = Path(kSettings);
+  const std::string oldText = SaveLoopContent(0).Text();
+  const std::string newText = SaveLoopContent(1).Text();
+  ASSERT_TRUE(SaveTextFile(SaveLoopContent(0), path));
+
+  std::mt19937 rng(20240611);
+  std::uniform_int_distribution<int> delayUs(0, 20000);
+  int sawNew = 0;
+  for (int run = 0; run < 40; ++run) {
+    SCOPED_TRACE(run);
+    int ready[2];
+    ASSERT_EQ(pipe2(ready, O_CLOEXEC), 0);
+    const char* helper = SAVE_LOOP_HELPER;
+    const char* target = path.c_str();
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      dup2(ready[1], STDOUT_FILENO);
+      execl(helper, helper, target, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(ready[1]);
+    pollfd p{ready[0], POLLIN, 0};
+    char byte = 0;
+    const bool started = poll(&p, 1, 10000) == 1 && read(ready[0], &byte, 1) == 1;
+    if (started) std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
+    kill(pid, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    close(ready[0]);
+    ASSERT_TRUE(started) << "the helper did not start";
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the helper stopped by itself: a save failed";
+
+    const std::string onDisk = ReadBytes(path);
+    ASSERT_TRUE(onDisk == oldText || onDisk == newText) << onDisk.size() << " bytes on disk";
+    sawNew += onDisk == newText ? 1 : 0;
+  }
+  std::cout << "new text on disk after " << sawNew << " of 40 kills, " << TempCount(kSettings)
+            << " left-over temporary files\n";
+
+  std::string error;
+  ASSERT_TRUE(SaveTextFile(SaveLoopContent(0), path, &error)) << error;
+  EXPECT_EQ(ReadBytes(path), oldText);
+  EXPECT_EQ(Entries(), std::vector<std::string>{kSettings});
+}
+
+}  // namespace
+}  // namespace foko
