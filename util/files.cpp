@@ -345,7 +345,6 @@ bool SaveTextFile(const LineList& list, const std::string& path, std::string* er
   if (temp.get() < 0) {
     return fail(createErr, "Не удалось создать временный файл в папке " + Quoted(folder));
   }
-  const std::string tempPath = (folder == "/" ? "/" : folder + "/") + tempName;
 
   // Until the rename every failure takes the temporary file away again.
   const auto failTemp = [&](std::string_view what) {
@@ -366,7 +365,7 @@ bool SaveTextFile(const LineList& list, const std::string& path, std::string* er
 
   std::string text = list.Text();
   if (const size_t nul = text.find('\0'); nul != std::string::npos) text.resize(nul);
-  const std::string writeFailed = "Не удалось записать файл " + Quoted(tempPath);
+  const std::string writeFailed = "Не удалось записать файл " + Quoted(target);
   if (!WriteAll(temp.get(), text)) return failTemp(writeFailed);
   if (fsync(temp.get()) != 0) return failTemp(writeFailed);
   if (!temp.Close()) return failTemp(writeFailed);

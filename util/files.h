@@ -64,7 +64,8 @@ bool SaveTextFile(const LineList& list, const std::string& path, std::string* er
 bool SaveTextFile(const LineList& list, const std::string& path, std::string* error,
                   const OpenRetry& retry);
 
-// Whether name is one of the temporary files a save of target makes.
+// Whether name is one of the temporary files that saving the file named
+// target (a name, not a path) makes beside it.
 bool IsSaveTempName(std::string_view name, std::string_view target);
 
 }  // namespace foko
