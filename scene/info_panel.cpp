@@ -1,12 +1,250 @@
 #include "scene/info_panel.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
 #include "scene/construction.h"
+#include "scene/primitives.h"
 
 namespace foko {
+namespace {
 
-// Placeholders until the information panel lands.
-InfoPanel ComposeInfo(const TScene&, bool, char) { return {}; }
-std::string FormatValue(double, int32_t, char) { return {}; }
-void RisInfo(DrawContext&, bool) {}
+// Significant digits a shown value keeps; places beyond them are zeros.
+constexpr int kSignificant = 18;
+
+struct Piece {
+  const char* text;
+  int32_t offset;
+};
+
+// Where the object stands against F and 2F. Exact comparisons: the distance
+// slider lands exactly on F and 2F, and a hair off is the neighbouring class.
+enum class Place { Beyond2F, At2F, Between, AtF, InsideF };
+
+Place PlaceOf(double A1, double F) {
+  const double F2 = 2 * F;
+  if (F2 < A1) return Place::Beyond2F;
+  if (F2 == A1) return Place::At2F;
+  if (A1 > F && F2 > A1) return Place::Between;
+  if (A1 == F) return Place::AtF;
+  return Place::InsideF;
+}
+
+struct ObjectRow {
+  Piece position, relation;
+};
+
+ObjectRow ObjectRowOf(Place p) {
+  switch (p) {
+    case Place::Beyond2F:
+      return {{"за двойным фокусным расстоянием", 188}, {"a1 > 2F", 43}};
+    case Place::At2F:
+      return {{"в двойном фокусе", 94}, {"a1 = 2F", 43}};
+    case Place::Between:
+      return {{"между двойным фокусным расстоянием и фокусом", 266}, {"F < a1 < 2F", 61}};
+    case Place::AtF:
+      return {{"в фокусе", 47}, {"a1 = F", 37}};
+    case Place::InsideF:
+      break;
+  }
+  return {{"между фокусом и линзой", 130}, {"a1 < F", 37}};
+}
+
+// For a virtual image of a converging lens the relation follows the image
+// distance itself.
+Piece VirtualImageRelation(double A2, double F) {
+  const double F2 = 2 * F;
+  if (A2 == F2) return {"a2 = 2F", 43};
+  if (A2 > F && A2 < F2) return {"F < a2 < 2F", 61};
+  if (A2 == F) return {"a2 = F", 37};
+  if (A2 < F) return {"a2 < F", 37};
+  return {"a2 > 2F", 43};
+}
+
+struct ImageRow {
+  Piece line1, line2, relation;
+};
+
+ImageRow ImageRowOf(Place p, bool converging, double A2, double F) {
+  constexpr Piece kFarSide{"по другую сторону линзы", 129};
+  constexpr Piece kSameSide{"по ту же сторону линзы, что и предмет", 198};
+  if (!converging) return {{"между предметом и линзой,", 145}, kSameSide, {"a2 < F", 37}};
+  switch (p) {
+    case Place::Beyond2F:
+      return {{"между фокусом и двойным фокусом", 188}, kFarSide, {"F < a2 < 2F", 61}};
+    case Place::At2F:
+      return {{"в двойном фокусе", 94}, kFarSide, {"a2 = 2F", 43}};
+    case Place::Between:
+      return {{"за двойным фокусным расстоянием", 188}, kFarSide, {"a2 > 2F", 43}};
+    case Place::AtF:
+      return {{"отсутствует", 61}, {"(изображение в бесконечности)", 163}, {" - ", 16}};
+    case Place::InsideF:
+      break;
+  }
+  return {{"за предметом,", 76}, kSameSide, VirtualImageRelation(A2, F)};
+}
+
+struct CharacterRow {
+  Piece line1, line2, line3;
+};
+
+CharacterRow CharacterRowOf(Place p, bool converging) {
+  constexpr Piece kReal{"действительное,", 86};
+  constexpr Piece kInverted{"перевернутое,", 74};
+  constexpr Piece kVirtual{"мнимое,", 44};
+  constexpr Piece kUpright{"прямое,", 42};
+  constexpr Piece kSmaller{"уменьшенное", 70};
+  constexpr Piece kLarger{"увеличенное", 65};
+  if (!converging) return {kVirtual, kUpright, kSmaller};
+  switch (p) {
+    case Place::Beyond2F:
+      return {kReal, kInverted, kSmaller};
+    case Place::At2F:
+      return {kReal, kInverted, {"по величине равно самому предмету", 189}};
+    case Place::Between:
+      return {kReal, kInverted, kLarger};
+    case Place::AtF:
+      return {{"отсутствует", 61}, {"", 0}, {"", 0}};
+    case Place::InsideF:
+      break;
+  }
+  return {kVirtual, kUpright, kLarger};
+}
+
+std::string Parenthesised(const char* text) {
+  return std::string("(") + text + ")";
+}
+
+// The 18 significant digits of v, correctly rounded, and the decimal
+// exponent of the first one.
+struct Significand {
+  bool negative = false;
+  std::string digits;  // kSignificant digits
+  int exponent = 0;
+};
+
+Significand SignificandOf(double v) {
+  char buf[64];
+  const auto res =
+      std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, kSignificant - 1);
+  Significand s;
+  const char* p = buf;
+  if (*p == '-') {
+    s.negative = true;
+    ++p;
+  }
+  for (; p != res.ptr && *p != 'e'; ++p)
+    if (*p != '.') s.digits += *p;
+  if (p != res.ptr) {
+    ++p;  // past the 'e'
+    if (*p == '+') ++p;
+    std::from_chars(p, res.ptr, s.exponent);
+  }
+  return s;
+}
+
+}  // namespace
+
+std::string FormatValue(double v, int32_t Digits, char decimalSeparator) {
+  const int decimals = (Digits >= 0 && Digits <= 18) ? Digits : 2;
+  if (!std::isfinite(v)) {
+    if (std::isnan(v)) return std::signbit(v) ? "-nan" : "nan";
+    return v < 0 ? "-inf" : "inf";
+  }
+  const Significand s = SignificandOf(v);
+  std::string out;
+  // Every asked-for place lies within the significant digits: round there.
+  if (decimals <= kSignificant - 1 - s.exponent) {
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+    out.assign(buf, res.ptr);
+  } else {
+    // Build the fixed form from the significant digits and pad with zeros.
+    if (s.negative) out += '-';
+    const int intDigits = s.exponent + 1;
+    if (intDigits <= 0) {
+      out += '0';
+    } else if (intDigits >= kSignificant) {
+      out += s.digits;
+      out.append(static_cast<size_t>(intDigits - kSignificant), '0');
+    } else {
+      out.append(s.digits, 0, static_cast<size_t>(intDigits));
+    }
+    if (decimals > 0) {
+      out += '.';
+      std::string fraction;
+      if (intDigits < 0) fraction.append(static_cast<size_t>(-intDigits), '0');
+      if (intDigits < kSignificant)
+        fraction += s.digits.substr(static_cast<size_t>(std::max(intDigits, 0)));
+      fraction.resize(static_cast<size_t>(decimals), '0');
+      out += fraction;
+    }
+  }
+  for (char& ch : out)
+    if (ch == '.') ch = decimalSeparator;
+  return out;
+}
+
+InfoPanel ComposeInfo(const TScene& s, bool IsSegment, char decimalSeparator) {
+  InfoPanel panel;
+  auto value = [&](int32_t y, const char* name, double v) {
+    panel.left.push_back(
+        {y, std::string(name) + " = " + FormatValue(v, s.Digits, decimalSeparator)});
+  };
+  value(0, "F", s.F);
+  value(16, "a1", s.A1);
+  if (s.A2 > 0) value(32, "a2", s.A2);
+  if (IsSegment && s.H1 > 0) value(48, "h1", s.H1);
+  if (IsSegment && s.H2 > 0) value(64, "h2", s.H2);
+  if (IsSegment && s.H3 > 0) value(80, "h3", s.H3);
+  if (IsSegment && s.H4 > 0) value(96, "h4", s.H4);
+
+  const bool converging = s.LensSign != '-';
+  const Place place = PlaceOf(s.A1, s.F);
+  const ObjectRow object = ObjectRowOf(place);
+  const ImageRow image = ImageRowOf(place, converging, s.A2, s.F);
+  const CharacterRow character = CharacterRowOf(place, converging);
+
+  auto& r = panel.right;
+  if (converging)
+    r.push_back({100, 0, "Собирающая линза"});
+  else
+    r.push_back({112, 0, "Рассеивающая линза"});
+  r.push_back({130, 4, "Расположение предмета:"});
+  r.push_back({object.position.offset, 4, object.position.text});
+  r.push_back({object.relation.offset, 0, Parenthesised(object.relation.text)});
+  r.push_back({149, 4, "Расположение изображения:"});
+  r.push_back({image.line1.offset, 4, image.line1.text});
+  r.push_back({image.line2.offset, 4, image.line2.text});
+  r.push_back({image.relation.offset, 0, Parenthesised(image.relation.text)});
+  r.push_back({73, 4, "Изображение:"});
+  if (IsSegment) {
+    r.push_back({character.line1.offset, 4, character.line1.text});
+    r.push_back({character.line2.offset, 4, character.line2.text});
+    r.push_back({character.line3.offset, 0, character.line3.text});
+  } else {
+    // A point has no size or orientation: only "real" or "virtual", without
+    // the comma that led on to the next line.
+    InfoRightLine last{character.line1.offset, 4, character.line1.text};
+    if (!last.text.empty() && last.text.back() == ',') {
+      last.text.pop_back();
+      last.offset -= 3;
+    }
+    r.push_back(last);
+  }
+  return panel;
+}
+
+void RisInfo(DrawContext& ctx, bool IsSegment) {
+  Canvas& c = ctx.canvas;
+  const InfoPanel panel = ComposeInfo(ctx.scene, IsSegment, ctx.decimalSeparator);
+  // A dot may have left the fill solid; the panel is written over the picture.
+  c.fill.solid = false;
+  for (const InfoLeftLine& line : panel.left) c.Text(0, line.y, line.text);
+  int32_t y = 0;
+  for (const InfoRightLine& line : panel.right)
+    PlotInfoLine(c, line.offset, line.shrink, y, line.text);
+}
 
 }  // namespace foko

@@ -1,10 +1,99 @@
+// Construction for the point object on the axis: two rays meet the lens at
+// H1 above and H3 below the axis and are refracted by the secondary axis
+// method (the line through O parallel to the ray crosses the focal plane in
+// the point the refracted ray passes through).
+#include <cmath>
+
 #include "scene/construction.h"
+#include "scene/primitives.h"
 
 namespace foko {
 
-// Placeholder until the point construction lands.
 void RisPoint(DrawContext& ctx) {
   RisLinza(ctx);
+
+  Canvas& c = ctx.canvas;
+  TScene& s = ctx.scene;
+  const TLineStyle& object = ctx.styles[ObjectStyle];
+  const TLineStyle& image = ctx.styles[ImageStyle];
+  const TLineStyle& ray = ctx.styles[RayStyle];
+  constexpr PenStyle solid = PenStyle::psSolid;
+  constexpr PenStyle dotted = PenStyle::psDot;
+  auto checked = [&](int box) { return ctx.checks[static_cast<size_t>(box - 1)]; };
+  auto segment = [&](const TLineStyle& st, PenStyle pen, double x1, double y1, double x2,
+                     double y2) { PlotSegment(c, s, st, pen, x1, y1, x2, y2); };
+  auto label = [&](int32_t dx, int32_t dy, const char* text, double x, double y) {
+    PlotLabel(c, s, dx, dy, text, x, y);
+  };
+  // A dot leaves the fill solid; later labels and dotted lines must not get
+  // a coloured background.
+  auto clearFill = [&] { c.fill.solid = false; };
+
+  const double F = s.F, A1 = s.A1, H1 = s.H1, H3 = s.H3;
+  const bool converging = s.LensSign != '-';
+  // Back focal plane of a converging lens, front one of a diverging lens.
+  const double Fs = converging ? F : -F;
+
+  PlotDot(c, s, object, -A1, 0);
+  clearFill();
+  if (checked(7)) label(-12, 14, "A", -A1, 0);
+
+  if (checked(1)) {
+    if (H1 > 0) segment(ray, solid, -A1, 0, 0, H1);
+    if (H3 > 0) segment(ray, solid, -A1, 0, 0, -H3);
+  }
+  if (checked(8)) {
+    if (H1 > 0) label(2, 6, "C", 0, H1);
+    if (H3 > 0) label(2, 6, "C'", 0, -H3);
+  }
+
+  // Secondary axes: through O parallel to the incident rays, across the
+  // whole width. Vertical (and left out) with the object at the lens.
+  double xR = SceneDiv(s.X0, s.K);
+  double y = LineYAtX(xR, 0, 0, -A1, -H1);
+  if (H1 > 0 && A1 > 0 && checked(2)) segment(ray, solid, 0, 0, xR, y);
+  double xL = -xR;
+  y = LineYAtX(xL, 0, 0, -A1, -H1);
+  if (H1 > 0 && A1 > 0 && checked(2)) segment(ray, solid, 0, 0, xL, y);
+  xR = SceneDiv(s.X0, s.K);
+  y = LineYAtX(xR, 0, 0, -A1, H3);
+  if (H3 > 0 && A1 > 0 && checked(2)) segment(ray, solid, 0, 0, xR, y);
+  xL = -xR;
+  y = LineYAtX(xL, 0, 0, -A1, H3);
+  if (H3 > 0 && A1 > 0 && checked(2)) segment(ray, solid, 0, 0, xL, y);
+
+  const double yT = SceneDiv(s.Y0, s.K);
+  if (checked(3)) segment(ray, solid, Fs, yT, Fs, -yT);
+
+  s.A2 = 0;
+  // One refracted ray, through the lens point (0, h). D is where its
+  // secondary axis (through O and (-A1, -h)) crosses the focal plane.
+  auto refracted = [&](bool present, double h, const char* dName) {
+    if (present && A1 == F && converging) {
+      // Object in the front focus: the ray leaves parallel to the axis and
+      // there is no image point.
+      const double edge = SceneDiv(s.X0, s.K);
+      if (checked(4)) segment(ray, dotted, -edge, h, edge, h);
+      if (checked(9)) label(2, 6, dName, F, h);
+      return;
+    }
+    if (!(present && A1 > 0)) return;
+    const double yD = LineYAtX(Fs, 0, 0, -A1, -h);
+    if (checked(4)) segment(ray, dotted, 0, h, Fs, yD);
+    if (checked(9)) label(converging ? 2 : -10, 6, dName, Fs, yD);
+    const double xI = LineXAtY(0, 0, h, Fs, yD);
+    if (checked(4)) segment(ray, solid, 0, h, xI, 0);
+    if (s.A2 == 0) s.A2 = std::fabs(xI);
+    if (checked(5)) PlotDot(c, s, image, xI, 0);
+    clearFill();
+    if (checked(10)) {
+      label(4, 14, "A", xI, 0);
+      label(12, 10, "1", xI, 0);
+    }
+  };
+  refracted(H1 > 0, H1, "D");
+  refracted(H3 > 0, -H3, "D'");
+
   RisInfo(ctx, false);
 }
 

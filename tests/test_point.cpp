@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include "scene/primitives.h"
+#include "tests/construction_fixture.h"
+
+namespace foko {
+namespace {
+
+using testing::Drawn;
+using testing::StartScene;
+
+// F = 5, k = 10, lens centre at (460, 210): the point 15 before a converging
+// lens, the upper ray meeting the lens 15 above the axis.
+TEST(RisPoint, StartValuesDrawTheWholeConstructionInOrder) {
+  TScene s = StartScene('+', 15, 15, 0);
+  s.H2 = 1.25;  // a point has no image height: left as the segment left it
+  const Drawn d(RisPoint, s);
+  const std::vector<std::string> expected = {
+      "ellipse obj 308,208 313,213",  // the object point A
+      "text A 298,196",
+      "ray solid 310,210 460,60",  // A to C
+      "text C 462,54",
+      "ray solid 460,210 920,-250",  // secondary axis through O
+      "ray solid 460,210 0,670",
+      "ray solid 510,0 510,420",  // focal plane
+      "ray dot 460,60 510,160",   // C to D = (5, 5)
+      "text D 512,154",
+      "ray solid 460,60 535,210",  // C to the image point at 7.5
+      "ellipse img 533,208 538,213",
+      "text A 539,196",
+      "text 1 547,200",
+  };
+  EXPECT_EQ(d.calls, expected);
+  EXPECT_EQ(d.scene.A2, 7.5);
+  EXPECT_EQ(d.scene.H2, 1.25);
+  EXPECT_EQ(d.scene.H4, 99);
+  EXPECT_TRUE(testing::HasPanel(d.canvas));
+}
+
+TEST(RisPoint, Scenes) {
+  struct Case {
+    const char* name;
+    char sign;
+    double A1, H1, H3;
+    std::vector<std::string> present;
+    std::vector<std::string> absentLabels;
+    bool imageDot;
+    double A2;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"object in the front focus: both rays dotted over the whole width",
+       '+', 5, 15, 7,
+       {"ray dot 0,60 920,60", "ray dot 0,280 920,280", "text D 512,54", "text D' 512,274"},
+       {"1"},
+       false, 0},
+      {"diverging lens: D at -F, labels 10 px to the left",
+       '-', 15, 15, 7,
+       {"ray solid 410,0 410,420", "ray dot 460,60 410,260", "text D 400,254", "text D' 400,181",
+        "ray solid 460,60 422,210"},
+       {},
+       true, 3.75},
+      {"object inside F: virtual image beyond the object",
+       '+', 2.5, 15, 0,
+       {"ray dot 460,60 510,-90", "ray solid 460,60 410,210", "ellipse img 408,208 413,213"},
+       {},
+       true, 5},
+      {"lower ray only: the image distance comes from it",
+       '+', 15, 0, 7,
+       {"ray solid 310,210 460,280", "text C' 462,274", "ellipse img 533,208 538,213"},
+       {"C", "D"},
+       true, 7.5},
+  };
+  // clang-format on
+  for (const Case& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    const Drawn d(RisPoint, StartScene(tc.sign, tc.A1, tc.H1, tc.H3));
+    for (const std::string& call : tc.present) EXPECT_EQ(d.Count(call), 1) << call;
+    for (const std::string& text : tc.absentLabels) EXPECT_FALSE(d.HasLabel(text)) << text;
+    EXPECT_EQ(d.HasStyle("img"), tc.imageDot);
+    EXPECT_NEAR(d.scene.A2, tc.A2, 1e-12);
+    EXPECT_TRUE(testing::HasPanel(d.canvas));
+  }
+}
+
+TEST(RisPoint, DegenerateScenesDrawOnlyObjectIncidentRaysAndFocalPlane) {
+  struct Case {
+    const char* name;
+    double A1, H1, H3;
+    std::vector<std::string> expected;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"object at the lens: incident rays along the lens, nothing refracted",
+       0, 15, 7,
+       {"ellipse obj 458,208 463,213", "text A 448,196", "ray solid 460,210 460,60",
+        "ray solid 460,210 460,280", "text C 462,54", "text C' 462,274",
+        "ray solid 510,0 510,420"}},
+      {"both heights 0: no ray at all",
+       15, 0, 0,
+       {"ellipse obj 308,208 313,213", "text A 298,196", "ray solid 510,0 510,420"}},
+  };
+  // clang-format on
+  for (const Case& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    const Drawn d(RisPoint, StartScene('+', tc.A1, tc.H1, tc.H3));
+    EXPECT_EQ(d.calls, tc.expected);
+    EXPECT_EQ(d.scene.A2, 0);
+  }
+}
+
+TEST(RisPoint, BothRaysMarkTheSameImagePointTwice) {
+  const Drawn d(RisPoint, StartScene('+', 15, 15, 7));
+  EXPECT_EQ(d.Count("ellipse img 533,208 538,213"), 2);
+  EXPECT_EQ(d.Count("text A 539,196"), 2);
+  EXPECT_EQ(d.scene.A2, 7.5);  // from the upper ray
+}
+
+TEST(RisPoint, ImageDistanceComesFromTheUpperRayWhenBothHaveAnImage) {
+  // The two rays round differently here: the upper one gives
+  // 0.1020408163265306, the lower one 0.10204081632653061.
+  const Drawn d(RisPoint, StartScene('+', 0.1, 0.2, 0.3));
+  EXPECT_EQ(d.scene.A2, 0.1020408163265306);
+}
+
+TEST(RisPoint, NoLabelOrPanelLineGetsTheDotsColourBehindIt) {
+  for (char sign : {'+', '-'}) {
+    const Drawn d(RisPoint, StartScene(sign, 15, 15, 7));
+    ASSERT_FALSE(d.canvas.Of(CanvasCall::kEllipse).empty());
+    for (const CanvasCall& c : d.canvas.Of(CanvasCall::kText))
+      EXPECT_FALSE(c.fill.solid) << sign << " " << testing::Describe(c);
+  }
+}
+
+TEST(RisPoint, ScaleZeroIsAFaultAndLeavesThePanelUnwritten) {
+  TScene s = StartScene('+', 15, 15, 0);
+  s.K = 0;
+  RecordingCanvas canvas(920, 420);
+  const StyleSet styles = testing::DistinctStyles();
+  DrawContext ctx{canvas, s, styles, testing::AllChecks(), ','};
+  EXPECT_THROW(RisPoint(ctx), DrawFault);
+  EXPECT_FALSE(testing::HasPanel(canvas));
+  EXPECT_EQ(s.A2, 99);
+}
+
+}  // namespace
+}  // namespace foko

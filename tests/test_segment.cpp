@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include "scene/primitives.h"
+#include "tests/construction_fixture.h"
+
+namespace foko {
+namespace {
+
+using testing::Drawn;
+using testing::StartScene;
+
+// F = 5, k = 10, lens centre at (460, 210): the object 15 before a
+// converging lens, AB 15 high, A'B' of height 0.
+TEST(RisLine, StartValuesDrawTheWholeConstructionInOrder) {
+  const Drawn d(RisLine, StartScene('+', 15, 15, 0));
+  const std::vector<std::string> expected = {
+      "obj solid 310,60 310,210",   // AB
+      "obj solid 310,210 310,210",  // A'B' of zero height
+      "text A 298,54",
+      "text B 298,196",
+      "ray solid 310,60 460,60",  // A to C
+      "text C 462,54",
+      "ray solid 460,60 920,1440",  // through F to the right edge
+      "ray dot 460,60 0,-1320",     // its backward extension
+      "ray solid 310,60 460,285",   // A through the front focus to D
+      "ray dot 310,60 410,210",     // A to the front focus
+      "ray solid 460,285 920,285",  // leaving D parallel to the axis
+      "text D 462,279",
+      "ray solid 310,60 920,670",  // through O
+      "ray dot 310,60 0,-250",
+      "img solid 535,210 535,285",  // A1B1 at x = 7.5, 7.5 below the axis
+      "text A 539,279",
+      "text 1 547,283",
+      "text B 539,212",
+      "text 1 547,216",
+  };
+  EXPECT_EQ(d.calls, expected);
+  EXPECT_EQ(d.scene.A2, 7.5);
+  EXPECT_EQ(d.scene.H2, 7.5);
+  EXPECT_EQ(d.scene.H4, 0);
+  EXPECT_TRUE(testing::HasPanel(d.canvas));
+}
+
+TEST(RisLine, Scenes) {
+  struct Case {
+    const char* name;
+    char sign;
+    double F, A1, H1, H3;
+    std::vector<std::string> present;
+    std::vector<std::string> absentLabels;
+    bool image;
+    double A2, H2, H4;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"object at 2F, converging: equal inverted image at 2F",
+       '+', 5, 10, 15, 0,
+       {"img solid 560,210 560,360"},
+       {"A'", "B'", "C'", "D'"},
+       true, 10, 15, 0},
+      {"object in the front focus: zero-length parallel part, D at O",
+       '+', 5, 5, 15, 0,
+       {"ray solid 410,60 460,210", "ray dot 410,60 410,210", "ray solid 460,210 460,210",
+        "text D 462,204"},
+       {"1"},
+       false, 0, 0, 0},
+      {"object inside F: upright virtual image, parallel part to the left edge",
+       '+', 5, 2.5, 15, 0,
+       {"ray solid 460,-90 0,-90", "img solid 410,210 410,-90", "text A 414,-96"},
+       {},
+       true, 5, 30, 0},
+      {"diverging lens: no ray through the focus, labels left of the image",
+       '-', 5, 15, 15, 7,
+       {"ray solid 460,60 920,-1320", "img solid 422,210 422,172", "img solid 422,210 422,228",
+        "text A 406,166", "text 1 414,170", "text B 406,196", "text 1 414,200",
+        "text A' 406,222", "text 1 414,226", "text B' 406,212", "text 1 414,216"},
+       {"D", "D'"},
+       true, 3.75, 3.75, 1.75},
+      {"object at the lens: image on the object, backward rays to the edges",
+       '+', 5, 0, 15, 7,
+       {"ray dot 460,60 460,0", "ray dot 460,280 460,420", "img solid 460,210 460,60",
+        "img solid 460,210 460,280"},
+       {},
+       true, 0, 15, 7},
+      {"H1 = 0, H3 > 0: only A'B' is constructed",
+       '+', 5, 15, 0, 15,
+       {"obj solid 310,210 310,210", "text A' 298,354", "text B' 298,212",
+        "img solid 535,210 535,135", "text A' 539,129", "text 1 547,133", "text B' 539,196",
+        "text 1 547,200"},
+       {"A", "B", "C", "D"},
+       true, 7.5, 0, 7.5},
+      {"F = 0: refracted rays end at the sentinel height, no image",
+       '+', 0, 0, 15, 0,
+       {"ray solid 460,60 920,-9790", "ray dot 460,60 0,-9790"},
+       {"1"},
+       false, 0, 0, 0},
+  };
+  // clang-format on
+  for (const Case& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    TScene s = StartScene(tc.sign, tc.A1, tc.H1, tc.H3);
+    s.F = tc.F;
+    const Drawn d(RisLine, s);
+    for (const std::string& call : tc.present) EXPECT_EQ(d.Count(call), 1) << call;
+    for (const std::string& text : tc.absentLabels) EXPECT_FALSE(d.HasLabel(text)) << text;
+    EXPECT_EQ(d.HasStyle("img"), tc.image);
+    EXPECT_EQ(d.scene.A2, tc.A2);
+    EXPECT_EQ(d.scene.H2, tc.H2);
+    EXPECT_EQ(d.scene.H4, tc.H4);
+    EXPECT_TRUE(testing::HasPanel(d.canvas));
+  }
+}
+
+TEST(RisLine, ImageDistanceComesFromABWhenBothHaveAnImage) {
+  // The two crossings round differently here: AB gives 0.10204081632653061,
+  // A'B' gives 0.10204081632653063.
+  const Drawn d(RisLine, StartScene('+', 0.1, 0.2, 0.3));
+  EXPECT_EQ(d.scene.A2, 0.10204081632653061);
+}
+
+TEST(RisLine, ObjectAtTheLensHasNoForwardRayThroughTheCentre) {
+  const Drawn d(RisLine, StartScene('+', 0, 15, 7));
+  // The ray through O would be vertical; only its backward half is drawn.
+  for (const std::string& call : d.calls) EXPECT_FALSE(call.starts_with("ray solid 460,60 920,-"));
+}
+
+TEST(RisLine, BothHeightsZeroDrawOnlyTheZeroLengthObject) {
+  const Drawn d(RisLine, StartScene('+', 15, 0, 0));
+  const std::vector<std::string> expected = {"obj solid 310,210 310,210",
+                                             "obj solid 310,210 310,210"};
+  EXPECT_EQ(d.calls, expected);
+  EXPECT_EQ(d.scene.A2, 0);
+  EXPECT_EQ(d.scene.H2, 0);
+  EXPECT_EQ(d.scene.H4, 0);
+}
+
+TEST(RisLine, ChecksSwitchTheirElementsOnly) {
+  // Without rays and labels only the object and the image remain.
+  CheckSet checks{};
+  checks[4] = true;  // "Л. 5", the image
+  const Drawn d(RisLine, StartScene('+', 15, 15, 0), checks);
+  const std::vector<std::string> expected = {
+      "obj solid 310,60 310,210", "obj solid 310,210 310,210", "img solid 535,210 535,285"};
+  EXPECT_EQ(d.calls, expected);
+  EXPECT_EQ(d.scene.A2, 7.5);  // the image is computed whatever is drawn
+}
+
+TEST(RisLine, ScaleZeroIsAFaultAndLeavesThePanelUnwritten) {
+  TScene s = StartScene('+', 15, 15, 0);
+  s.K = 0;
+  RecordingCanvas canvas(920, 420);
+  const StyleSet styles = testing::DistinctStyles();
+  DrawContext ctx{canvas, s, styles, testing::AllChecks(), ','};
+  EXPECT_THROW(RisLine(ctx), DrawFault);
+  EXPECT_FALSE(testing::HasPanel(canvas));
+  // What was drawn before the edges were needed stays: object, its labels,
+  // the incident ray.
+  EXPECT_EQ(testing::Described(testing::ConstructionCalls(canvas)).size(), 6u);
+  EXPECT_EQ(s.A2, 99);  // not reached
+}
+
+}  // namespace
+}  // namespace foko
