@@ -42,6 +42,11 @@ class QImageCanvas : public Canvas {
 
  private:
   QPainter& Painter();
+  // Sets one pixel when it lies inside the image.
+  void Put(Pixel x, Pixel y, QRgb rgb);
+  // A round-ended band of the given width along the segment.
+  void FillCapsule(long double ax, long double ay, long double bx, long double by, int width,
+                   QRgb rgb);
   QImage image_;
   std::optional<QPainter> painter_;
 };

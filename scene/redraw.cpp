@@ -1,16 +1,64 @@
 #include "scene/redraw.h"
 
-#include "scene/construction.h"
+#include "scene/primitives.h"
 
 namespace foko {
+namespace {
 
-// Placeholders until the redraw handler lands.
-void ShowInputError(Canvas&, std::string_view) {}
+constexpr std::string_view kBadFocus = "Неверно введено дробное число в поле ввода \"Фокус\"";
+constexpr std::string_view kBadScale = "Неверно введено дробное число в поле ввода \"Коэффициент\"";
+constexpr std::string_view kBadDigits = "Неверно введено целое число в поле ввода \"Знак\"";
+
+// Only the focal length and the scale are unbounded; the sliders are not.
+std::string FaultMessage(const DrawFault& fault) {
+  return std::string("Рисунок не может быть построен: ") + fault.what() +
+         ". Проверьте значения в полях ввода \"Фокус\" и \"Коэффициент\".";
+}
+
+RedrawResult InputError(Canvas& canvas, std::string_view message) {
+  ShowInputError(canvas, message);
+  canvas.Flush();
+  return {RedrawOutcome::InputError, std::string(message)};
+}
+
+}  // namespace
+
+void ShowInputError(Canvas& c, std::string_view message) {
+  c.font = CanvasFont{0x0000FF, true, 12};  // pure red, bold
+  c.Text(8, static_cast<Pixel>(c.Height()) - 24, message);
+  c.font = CanvasFont{0, false, 8};
+}
 
 RedrawResult SpeedButton1Click(const SceneControls& controls, char decimalSeparator, TScene& scene,
-                               const StyleSet& styles, Canvas& canvas) {
+                               const StyleSet& styles, Canvas& canvas,
+                               const Constructions& constructions) {
+  // A failed field ends the handler: earlier fields keep their new values,
+  // later ones their old, and the picture is not redrawn.
+  const auto f = TextToFloat(controls.Edit1, decimalSeparator);
+  if (!f) return InputError(canvas, kBadFocus);
+  scene.F = *f;
+  const auto k = TextToFloat(controls.Edit2, decimalSeparator);
+  if (!k) return InputError(canvas, kBadScale);
+  scene.K = *k;
+  const auto digits = TextToInt32(controls.Edit3);
+  if (!digits) return InputError(canvas, kBadDigits);
+  scene.Digits = *digits;
+
+  scene.A1 = (controls.TrackBar1 / 50.0) * scene.F;
+  scene.H1 = controls.TrackBar2 / 10.0;
+  scene.H3 = controls.TrackBar3 / 10.0;
+  scene.LensSign = '+';
+  if (controls.SpeedButton2Down) scene.LensSign = '-';
+
   DrawContext ctx{canvas, scene, styles, controls.checks, decimalSeparator};
-  RisLinza(ctx);
+  try {
+    if (controls.SpeedButton3Down) constructions.segment(ctx);
+    if (controls.SpeedButton4Down) constructions.point(ctx);
+  } catch (const DrawFault& fault) {
+    // What was drawn up to the fault stays on the area.
+    canvas.Flush();
+    return {RedrawOutcome::Fault, FaultMessage(fault)};
+  }
   canvas.Flush();
   return {};
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "scene/canvas.h"
+#include "scene/construction.h"
 #include "scene/scene.h"
 
 namespace foko {
@@ -42,10 +43,17 @@ std::optional<int32_t> TextToInt32(std::string_view text);
 // Writes the message as the red line at the bottom-left of the area.
 void ShowInputError(Canvas& c, std::string_view message);
 
+// The two constructions the handler chooses between (replaceable in tests).
+struct Constructions {
+  void (*segment)(DrawContext&) = RisLine;
+  void (*point)(DrawContext&) = RisPoint;
+};
+
 // The whole redraw handler. On an input error the red line is drawn and the
 // scene keeps what was converted before it; on a fault the drawing stops and
 // the result carries a message for the user.
 RedrawResult SpeedButton1Click(const SceneControls& controls, char decimalSeparator, TScene& scene,
-                               const StyleSet& styles, Canvas& canvas);
+                               const StyleSet& styles, Canvas& canvas,
+                               const Constructions& constructions = {});
 
 }  // namespace foko
