@@ -1,11 +1,39 @@
+// Фокорама: the ray construction of the image a thin lens forms.
 #include <QApplication>
-#include <QWidget>
+#include <QStandardPaths>
+#include <memory>
+
+#include "app/key_filter.h"
+#include "app/main_window.h"
+#include "app/message_reporter.h"
+#include "settings/settings_dialog.h"
+#include "settings/styles_file.h"
+#include "util/files.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QWidget w;
-  w.setWindowTitle(QStringLiteral("Фокорама"));
-  w.resize(953, 524);
-  w.show();
+  // The utility library's start-up comes before anything of the program.
+  const std::unique_ptr<QObject> keyWatcher = foko::LibraryStartUp(app);
+
+  foko::HintPause hintPause;
+  app.installEventFilter(&hintPause);
+  // The title shows on the task bar, the window and the program's message
+  // boxes; as the application name it also names the configuration folder.
+  QApplication::setApplicationName(QString::fromUtf8(foko::kAppTitle));
+  QApplication::setFont(foko::WindowFont());
+
+  foko::MessageReporter reporter(std::make_unique<foko::QMessageErrorBox>());
+  const std::string settingsPath = foko::SettingsPathFor(
+      foko::ProgramFolder(),
+      QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation).toStdString());
+
+  foko::TForm1 form(foko::MainWindowEnv{settingsPath, &reporter});
+  auto* settingsDialog =
+      new foko::TForm2(foko::SettingsEnv{&form.Styles(), &form.SettingsList(), form.SettingsPath(),
+                                         &reporter, [&form] { form.SpeedButton1Click(); }},
+                       &form);
+  form.SetSettingsDialog(settingsDialog);
+
+  form.show();
   return app.exec();
 }

@@ -1,1 +1,355 @@
-// Filled in by its own change.
+#include "app/main_window.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDialog>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QSlider>
+#include <QTimer>
+#include <QToolButton>
+#include <QToolTip>
+#include <exception>
+#include <utility>
+
+#include "app/drawing_area.h"
+#include "app/layout.h"
+#include "settings/styles_file.h"
+#include "util/files.h"
+
+namespace foko {
+namespace {
+
+QRect ToQRect(const LayoutRect& r) {
+  return QRect(r.left, r.top, r.width, r.height);
+}
+
+// The rulers beside the sliders assume a thumb travel of the slider's length
+// less 22 pixels, as on the platform the window was designed for.
+class RulerSliderStyle : public QProxyStyle {
+ public:
+  int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                  const QWidget* widget) const override {
+    if (metric == PM_SliderLength) return 22;
+    return QProxyStyle::pixelMetric(metric, option, widget);
+  }
+};
+
+}  // namespace
+
+QFont WindowFont() {
+  QFont font(QStringLiteral("Liberation Sans"));
+  font.setPixelSize(11);
+  return font;
+}
+
+char SystemDecimalSeparator() {
+  const QString point = QLocale::system().decimalPoint();
+  if (point.size() == 1 && point.at(0).unicode() > 0x20 && point.at(0).unicode() < 0x7F)
+    return static_cast<char>(point.at(0).unicode());
+  return '.';
+}
+
+RedrawResult SceneRedraw(const SceneControls& controls, char decimalSeparator, TScene& scene,
+                         const StyleSet& styles, Canvas& canvas) {
+  return foko::SpeedButton1Click(controls, decimalSeparator, scene, styles, canvas);
+}
+
+bool HintPause::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget && !widget->toolTip().isEmpty()) {
+      auto* help = static_cast<QHelpEvent*>(event);
+      QToolTip::showText(help->globalPos(), widget->toolTip(), widget, QRect(), kHintHidePauseMs);
+      return true;
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+TForm1::TForm1(MainWindowEnv env, QWidget* parent)
+    : QWidget(parent), env_(std::move(env)), settingsPath_(env_.settingsPath) {
+  setFont(WindowFont());
+  resize(kDesignWidth, kDesignHeight);
+  setMinimumSize(kMinWidth, kMinHeight);
+  CreateControls();
+  FormCreate();
+}
+
+TForm1::~TForm1() {
+  // The sliders must not outlive their style; they go with the window.
+  for (QSlider* s : {TrackBar1, TrackBar2, TrackBar3}) s->setStyle(nullptr);
+}
+
+void TForm1::CreateControls() {
+  const MainLayout d = DesignLayout();
+  sliderStyle_ = std::make_unique<RulerSliderStyle>();
+
+  Label1 = new DrawingArea(this);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  Label1->setGeometry(ToQRect(d.Label1));
+
+  auto speedButton = [this](const char* name, const QString& text, const LayoutRect& r) {
+    auto* b = new QToolButton(this);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(text);
+    b->setCheckable(true);
+    b->setAutoRaise(false);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setGeometry(ToQRect(r));
+    return b;
+  };
+  SpeedButton1 = speedButton("SpeedButton1", QStringLiteral("Собирающая"), d.SpeedButton1);
+  SpeedButton2 = speedButton("SpeedButton2", QStringLiteral("Рассеивающая"), d.SpeedButton2);
+  SpeedButton3 = speedButton("SpeedButton3", QStringLiteral("Отрезок"), d.SpeedButton3);
+  SpeedButton4 = speedButton("SpeedButton4", QStringLiteral("Точка"), d.SpeedButton4);
+  // Exclusive groups: the button that is down stays down when clicked again.
+  auto* lensGroup = new QButtonGroup(this);
+  lensGroup->addButton(SpeedButton1);
+  lensGroup->addButton(SpeedButton2);
+  auto* objectGroup = new QButtonGroup(this);
+  objectGroup->addButton(SpeedButton3);
+  objectGroup->addButton(SpeedButton4);
+  SpeedButton1->setChecked(true);
+  SpeedButton3->setChecked(true);
+
+  Label2 =
+      new QLabel(QStringLiteral("F =                     k =                     знак ="), this);
+  Label2->setObjectName(QStringLiteral("Label2"));
+  Label2->setGeometry(ToQRect(d.Label2));
+
+  auto slider = [this](const char* name, Qt::Orientation o, int max, int value,
+                       const LayoutRect& r) {
+    auto* s = new QSlider(o, this);
+    s->setObjectName(QString::fromLatin1(name));
+    s->setStyle(sliderStyle_.get());
+    s->setRange(0, max);
+    s->setValue(value);
+    s->setSingleStep(1);
+    s->setTickInterval(10);
+    s->setTickPosition(o == Qt::Horizontal ? QSlider::TicksBelow : QSlider::TicksRight);
+    if (o == Qt::Vertical) {
+      // Position 0 (height 0) at the top end, and the keys and wheel move
+      // the thumb the way they point.
+      s->setInvertedAppearance(true);
+      s->setInvertedControls(true);
+    }
+    s->setGeometry(ToQRect(r));
+    return s;
+  };
+  TrackBar1 = slider("TrackBar1", Qt::Horizontal, kDistanceMax, 150, d.TrackBar1);
+  TrackBar2 = slider("TrackBar2", Qt::Vertical, kHeightMax, 150, d.TrackBar2);
+  TrackBar3 = slider("TrackBar3", Qt::Vertical, kHeightMax, 0, d.TrackBar3);
+
+  auto edit = [this](const char* name, const QString& text, const QString& hint,
+                     const LayoutRect& r) {
+    auto* e = new QLineEdit(text, this);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setToolTip(hint);
+    e->setGeometry(ToQRect(r));
+    return e;
+  };
+  Edit1 = edit("Edit1", QStringLiteral("5"), QStringLiteral("Фокусное расстояние линзы"), d.Edit1);
+  Edit2 = edit("Edit2", QStringLiteral("10"), QStringLiteral("Коэффициент пропорциональности"),
+               d.Edit2);
+  Edit3 = edit("Edit3", QStringLiteral("2"), QStringLiteral("Количество знаков после запятой"),
+               d.Edit3);
+
+  static const char* const kCheckTexts[10] = {"Л. 1", "Л. 2",  "Л. 3", "Л. 4", "Л. 5",
+                                              "Т. O", "Л. AB", "Т. C", "Т. D", "Л. A1B1"};
+  for (size_t i = 0; i < CheckBox.size(); ++i) {
+    auto* c = new QCheckBox(QString::fromUtf8(kCheckTexts[i]), this);
+    c->setObjectName(QStringLiteral("CheckBox%1").arg(i + 1));
+    c->setChecked(i < 5);
+    c->setGeometry(ToQRect(d.CheckBox[i]));
+    CheckBox[i] = c;
+  }
+
+  Button1 = new QPushButton(QStringLiteral("Настройки программы..."), this);
+  Button1->setObjectName(QStringLiteral("Button1"));
+  Button1->setGeometry(ToQRect(d.Button1));
+
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName(QStringLiteral("Timer1"));
+  Timer1->setInterval(kRedrawIntervalMs);
+
+  // Keyboard focus: sliders, edits, check boxes, then the settings button.
+  QWidget* order[] = {TrackBar1, TrackBar2, TrackBar3, Edit1, Edit2, Edit3};
+  QWidget* previous = nullptr;
+  auto chain = [&previous](QWidget* w) {
+    if (previous) setTabOrder(previous, w);
+    previous = w;
+  };
+  for (QWidget* w : order) chain(w);
+  for (QCheckBox* c : CheckBox) chain(c);
+  chain(Button1);
+
+  // All 21 inputs redraw the whole scene.
+  connect(Label1, &DrawingArea::clicked, this, &TForm1::SpeedButton1Click);
+  for (QToolButton* b : {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4})
+    connect(b, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
+  for (QCheckBox* c : CheckBox) connect(c, &QCheckBox::toggled, this, &TForm1::SpeedButton1Click);
+  for (QSlider* s : {TrackBar1, TrackBar2, TrackBar3})
+    connect(s, &QSlider::valueChanged, this, &TForm1::SpeedButton1Click);
+  for (QLineEdit* e : {Edit1, Edit2, Edit3})
+    connect(e, &QLineEdit::textChanged, this, &TForm1::SpeedButton1Click);
+  connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+  connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+  Timer1->start();
+}
+
+void TForm1::FormCreate() {
+  setWindowTitle(QString::fromUtf8(kAppTitle));
+  settingsList_.Clear();
+  // A missing or unreadable file means the built-in styles, silently.
+  LoadTextFile(settingsList_, settingsPath_);
+  if (env_.reporter) {
+    NaborOpen(settingsList_, styles_, *env_.reporter);
+  } else {
+    struct Silent : Reporter {
+      void Error(std::string_view, std::string_view) override {}
+    } silent;
+    NaborOpen(settingsList_, styles_, silent);
+  }
+
+  for (size_t i = 0; i < DistanceRuler.size(); ++i) {
+    auto* label = new QLabel(i == 0 ? QStringLiteral("0") : QStringLiteral("%1F").arg(i), this);
+    label->setObjectName(QStringLiteral("DistanceRuler%1").arg(i));
+    DistanceRuler[i] = label;
+  }
+  for (size_t i = 0; i < HeightRuler.size(); ++i) {
+    auto* label = new QLabel(QString::number(5 * i), this);
+    label->setObjectName(QStringLiteral("HeightRuler%1").arg(i));
+    HeightRuler[i] = label;
+  }
+  for (QLabel* label : DistanceRuler) {
+    label->adjustSize();
+    label->lower();  // text labels lie under the controls, as the design has it
+  }
+  for (QLabel* label : HeightRuler) {
+    label->adjustSize();
+    label->lower();
+  }
+  Label1->lower();
+
+  SpeedButton1Click();
+  scene_.RedrawCountdown = kRedrawsAfterResize;
+}
+
+void TForm1::FormResize() {
+  const MainLayout l = foko::FormResize(width(), height());
+  Label1->setGeometry(ToQRect(l.Label1));
+  Label2->setGeometry(ToQRect(l.Label2));
+  SpeedButton1->setGeometry(ToQRect(l.SpeedButton1));
+  SpeedButton2->setGeometry(ToQRect(l.SpeedButton2));
+  SpeedButton3->setGeometry(ToQRect(l.SpeedButton3));
+  SpeedButton4->setGeometry(ToQRect(l.SpeedButton4));
+  TrackBar1->setGeometry(ToQRect(l.TrackBar1));
+  TrackBar2->setGeometry(ToQRect(l.TrackBar2));
+  TrackBar3->setGeometry(ToQRect(l.TrackBar3));
+  Edit1->setGeometry(ToQRect(l.Edit1));
+  Edit2->setGeometry(ToQRect(l.Edit2));
+  Edit3->setGeometry(ToQRect(l.Edit3));
+  for (size_t i = 0; i < CheckBox.size(); ++i) CheckBox[i]->setGeometry(ToQRect(l.CheckBox[i]));
+  Button1->setGeometry(ToQRect(l.Button1));
+  for (size_t i = 0; i < DistanceRuler.size(); ++i)
+    DistanceRuler[i]->move(l.DistanceRuler[i].left, l.DistanceRuler[i].top);
+  for (size_t i = 0; i < HeightRuler.size(); ++i)
+    HeightRuler[i]->move(l.HeightRuler[i].left, l.HeightRuler[i].top);
+
+  scene_.RedrawCountdown = kRedrawsAfterResize;
+  // A running period goes on; only the count is renewed.
+  if (!Timer1->isActive()) Timer1->start();
+}
+
+// The window's size limits are fixed by setMinimumSize; what is left of the
+// size-limit query is the redraw that follows each change of size.
+void TForm1::FormConstrainedResize() {
+  SpeedButton1Click();
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  FormResize();
+  FormConstrainedResize();
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  if (!centred_ && !event->spontaneous()) {
+    centred_ = true;
+    if (QScreen* s = screen()) {
+      QRect frame = frameGeometry();
+      frame.moveCenter(s->availableGeometry().center());
+      move(frame.topLeft());
+    }
+  }
+  QWidget::showEvent(event);
+}
+
+SceneControls TForm1::ReadControls() const {
+  SceneControls c;
+  c.Edit1 = Edit1->text().toStdString();
+  c.Edit2 = Edit2->text().toStdString();
+  c.Edit3 = Edit3->text().toStdString();
+  c.TrackBar1 = TrackBar1->value();
+  c.TrackBar2 = TrackBar2->value();
+  c.TrackBar3 = TrackBar3->value();
+  c.SpeedButton2Down = SpeedButton2->isChecked();
+  c.SpeedButton3Down = SpeedButton3->isChecked();
+  c.SpeedButton4Down = SpeedButton4->isChecked();
+  for (size_t i = 0; i < CheckBox.size(); ++i) c.checks[i] = CheckBox[i]->isChecked();
+  return c;
+}
+
+RedrawResult TForm1::Redraw() {
+  RedrawResult result;
+  QImageCanvas& canvas = Label1->canvas();
+  try {
+    result = env_.redraw(ReadControls(), SystemDecimalSeparator(), scene_, styles_, canvas);
+  } catch (const std::exception& e) {
+    // Nothing may escape into the event loop; whatever the drawing could
+    // not finish is a fault of this redraw.
+    result = {RedrawOutcome::Fault, e.what()};
+  }
+  Label1->Present();
+  return result;
+}
+
+void TForm1::ReportFault(const std::string& message) {
+  if (env_.reporter) env_.reporter->Error(kAppTitle, message);
+}
+
+void TForm1::SpeedButton1Click() {
+  const RedrawResult result = Redraw();
+  if (result.outcome == RedrawOutcome::Fault) ReportFault(result.message);
+}
+
+void TForm1::Timer1Timer() {
+  const RedrawResult result = Redraw();
+  if (result.outcome == RedrawOutcome::Fault) {
+    // The count stays; the timer stops so the same fault is not reported
+    // every half second. The next resize starts it again.
+    Timer1->stop();
+    ReportFault(result.message);
+    return;
+  }
+  --scene_.RedrawCountdown;
+  if (scene_.RedrawCountdown <= 0)
+    Timer1->stop();
+  else if (!Timer1->isActive())
+    Timer1->start();
+}
+
+void TForm1::Button1Click() {
+  // The dialog saves the styles and redraws by itself when confirmed.
+  if (settingsDialog_) settingsDialog_->exec();
+}
+
+}  // namespace foko

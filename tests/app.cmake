@@ -1,1 +1,10 @@
 # Tests of app/.
+find_package(Qt6 REQUIRED COMPONENTS Test)
+
+foko_test(test_layout SOURCES test_layout.cpp LIBS app_layout)
+foko_test(test_main_window SOURCES test_main_window.cpp LIBS app_ui Qt6::Test)
+
+# Starts the real program under its own Xvfb and checks a screenshot.
+foko_test(test_e2e SOURCES test_e2e.cpp LIBS Qt6::Gui)
+target_compile_definitions(test_e2e PRIVATE FOKORAMA_EXE="$<TARGET_FILE:fokorama>")
+add_dependencies(test_e2e fokorama)

@@ -1,0 +1,132 @@
+// The main window TForm1: the controls, their wiring to the one redraw
+// handler, the layout on every resize and the redraw timer.
+#pragma once
+
+#include <QDialog>
+#include <QFont>
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "scene/redraw.h"
+#include "scene/scene.h"
+#include "util/line_list.h"
+#include "util/reporter.h"
+
+class QApplication;
+class QCheckBox;
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSlider;
+class QStyle;
+class QTimer;
+class QToolButton;
+
+namespace foko {
+
+class DrawingArea;
+
+inline constexpr const char* kAppTitle = "Фокорама";
+// How long a hint stays up while the pointer rests on its control.
+inline constexpr int kHintHidePauseMs = 1000000;
+// Milliseconds between the redraws that follow the start and every resize.
+inline constexpr int kRedrawIntervalMs = 500;
+inline constexpr int kRedrawsAfterResize = 3;
+
+// The window font: a sans serif 11 pixels high (8 points at 96 dpi).
+QFont WindowFont();
+
+// Decimal separator of the user's locale, as one character ('.' when the
+// locale's is not plain ASCII).
+char SystemDecimalSeparator();
+
+// Keeps hints up for kHintHidePauseMs (the toolkit's own pause is seconds).
+// Install on the application with installEventFilter.
+class HintPause : public QObject {
+ public:
+  explicit HintPause(QObject* parent = nullptr) : QObject(parent) {}
+  bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+using RedrawHandler = std::function<RedrawResult(const SceneControls&, char decimalSeparator,
+                                                 TScene&, const StyleSet&, Canvas&)>;
+
+// The scene's own redraw handler.
+RedrawResult SceneRedraw(const SceneControls& controls, char decimalSeparator, TScene& scene,
+                         const StyleSet& styles, Canvas& canvas);
+
+struct MainWindowEnv {
+  std::string settingsPath;      // SettingsPath: read once at creation
+  Reporter* reporter = nullptr;  // faults of the redraw and of the settings file
+  RedrawHandler redraw = SceneRedraw;
+};
+
+class TForm1 : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TForm1(MainWindowEnv env, QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // Controls, named as in the window's design.
+  DrawingArea* Label1 = nullptr;
+  QToolButton* SpeedButton1 = nullptr;
+  QToolButton* SpeedButton2 = nullptr;
+  QToolButton* SpeedButton3 = nullptr;
+  QToolButton* SpeedButton4 = nullptr;
+  QLabel* Label2 = nullptr;
+  QSlider* TrackBar1 = nullptr;
+  QSlider* TrackBar2 = nullptr;
+  QSlider* TrackBar3 = nullptr;
+  QLineEdit* Edit1 = nullptr;
+  QLineEdit* Edit2 = nullptr;
+  QLineEdit* Edit3 = nullptr;
+  std::array<QCheckBox*, 10> CheckBox{};  // CheckBox1 … CheckBox10
+  QPushButton* Button1 = nullptr;
+  QTimer* Timer1 = nullptr;
+  std::array<QLabel*, 11> DistanceRuler{};
+  std::array<QLabel*, 5> HeightRuler{};
+
+  TScene& Scene() { return scene_; }
+  StyleSet& Styles() { return styles_; }
+  LineList& SettingsList() { return settingsList_; }
+  const std::string& SettingsPath() const { return settingsPath_; }
+
+  // The settings dialog that Button1 opens; created after this window.
+  void SetSettingsDialog(QDialog* dialog) { settingsDialog_ = dialog; }
+
+  // What the controls hold now.
+  SceneControls ReadControls() const;
+
+  // The redraw handler behind all 21 inputs.
+  void SpeedButton1Click();
+  void Timer1Timer();
+  void Button1Click();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void CreateControls();
+  void FormCreate();
+  void FormResize();
+  void FormConstrainedResize();
+  RedrawResult Redraw();
+  void ReportFault(const std::string& message);
+
+  MainWindowEnv env_;
+  TScene scene_;
+  StyleSet styles_ = DefaultStyles;
+  LineList settingsList_;
+  std::string settingsPath_;
+  QPointer<QDialog> settingsDialog_;
+  std::unique_ptr<QStyle> sliderStyle_;
+  bool centred_ = false;
+};
+
+}  // namespace foko

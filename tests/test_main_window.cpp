@@ -1,0 +1,519 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QFile>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QToolTip>
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/drawing_area.h"
+#include "app/main_window.h"
+#include "app/message_reporter.h"
+
+namespace foko {
+namespace {
+
+QApplication& App() {
+  return *qApp;
+}
+
+// Records the boxes instead of running a modal loop; whileOpen runs as if
+// the user were still looking at the box.
+class RecordingBox : public ErrorBox {
+ public:
+  struct Shown {
+    QString caption, text;
+  };
+  std::vector<Shown>* shown;
+  std::function<void()>* whileOpen;
+  RecordingBox(std::vector<Shown>* s, std::function<void()>* w) : shown(s), whileOpen(w) {}
+  void Show(const QString& caption, const QString& text) override {
+    shown->push_back({caption, text});
+    if (*whileOpen) (*whileOpen)();
+  }
+};
+
+// Stands in for the scene: records what each redraw read from the controls
+// and answers with the outcome the test chooses.
+struct FakeScene {
+  std::vector<SceneControls> calls;
+  RedrawOutcome outcome = RedrawOutcome::Drawn;
+  RedrawHandler Handler() {
+    return [this](const SceneControls& c, char, TScene&, const StyleSet&, Canvas&) {
+      calls.push_back(c);
+      if (outcome == RedrawOutcome::Fault) return RedrawResult{outcome, "Деление на ноль"};
+      return RedrawResult{outcome, {}};
+    };
+  }
+};
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    App();
+    ASSERT_TRUE(dir.isValid());
+    reporter =
+        std::make_unique<MessageReporter>(std::make_unique<RecordingBox>(&shown, &whileOpen));
+  }
+
+  // A window on the given handler (the real scene when none), shown at its
+  // default size; the redraws of creating and showing it are forgotten.
+  std::unique_ptr<TForm1> Make(RedrawHandler handler = {}, std::string settingsPath = {}) {
+    MainWindowEnv env;
+    env.settingsPath = settingsPath.empty()
+                           ? (dir.path() + QStringLiteral("/none.ini")).toStdString()
+                           : settingsPath;
+    env.reporter = reporter.get();
+    if (handler) env.redraw = std::move(handler);
+    auto form = std::make_unique<TForm1>(std::move(env));
+    form->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    fake.calls.clear();
+    return form;
+  }
+
+  QTemporaryDir dir;
+  std::vector<RecordingBox::Shown> shown;
+  std::function<void()> whileOpen;
+  std::unique_ptr<MessageReporter> reporter;
+  FakeScene fake;
+};
+
+TEST_F(MainWindowTest, ControlsStartAsDesigned) {
+  auto form = Make(fake.Handler());
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("Фокорама"));
+  EXPECT_EQ(form->size(), QSize(953, 524));
+  EXPECT_EQ(form->minimumSize(), QSize(920, 500));
+
+  struct Button {
+    QToolButton* b;
+    const char* text;
+    bool down;
+  };
+  for (const Button& b :
+       {Button{form->SpeedButton1, "Собирающая", true},
+        Button{form->SpeedButton2, "Рассеивающая", false},
+        Button{form->SpeedButton3, "Отрезок", true}, Button{form->SpeedButton4, "Точка", false}}) {
+    SCOPED_TRACE(b.text);
+    EXPECT_EQ(b.b->text(), QString::fromUtf8(b.text));
+    EXPECT_EQ(b.b->isChecked(), b.down);
+    EXPECT_TRUE(b.b->isCheckable());
+    EXPECT_FALSE(b.b->autoRaise());
+    EXPECT_EQ(b.b->focusPolicy(), Qt::NoFocus);
+  }
+
+  struct Slider {
+    QSlider* s;
+    Qt::Orientation orientation;
+    int max, value;
+  };
+  for (const Slider& s : {Slider{form->TrackBar1, Qt::Horizontal, 500, 150},
+                          Slider{form->TrackBar2, Qt::Vertical, 200, 150},
+                          Slider{form->TrackBar3, Qt::Vertical, 200, 0}}) {
+    SCOPED_TRACE(s.s->objectName().toStdString());
+    EXPECT_EQ(s.s->orientation(), s.orientation);
+    EXPECT_EQ(s.s->minimum(), 0);
+    EXPECT_EQ(s.s->maximum(), s.max);
+    EXPECT_EQ(s.s->value(), s.value);
+    EXPECT_EQ(s.s->tickInterval(), 10);
+    EXPECT_EQ(s.s->tickPosition(), QSlider::TicksBelow);  // right of a vertical one
+    // Position 0 at the top end of a vertical slider.
+    EXPECT_EQ(s.s->invertedAppearance(), s.orientation == Qt::Vertical);
+  }
+
+  struct Edit {
+    QLineEdit* e;
+    const char* text;
+    const char* hint;
+  };
+  for (const Edit& e : {Edit{form->Edit1, "5", "Фокусное расстояние линзы"},
+                        Edit{form->Edit2, "10", "Коэффициент пропорциональности"},
+                        Edit{form->Edit3, "2", "Количество знаков после запятой"}}) {
+    EXPECT_EQ(e.e->text(), QString::fromUtf8(e.text));
+    EXPECT_EQ(e.e->toolTip(), QString::fromUtf8(e.hint));
+  }
+
+  const char* checkTexts[10] = {"Л. 1", "Л. 2",  "Л. 3", "Л. 4", "Л. 5",
+                                "Т. O", "Л. AB", "Т. C", "Т. D", "Л. A1B1"};
+  for (size_t i = 0; i < 10; ++i) {
+    EXPECT_EQ(form->CheckBox[i]->text(), QString::fromUtf8(checkTexts[i]));
+    EXPECT_EQ(form->CheckBox[i]->isChecked(), i < 5) << "CheckBox" << i + 1;
+  }
+
+  const QString blanks(21, QLatin1Char(' '));
+  EXPECT_EQ(form->Label2->text(), QStringLiteral("F =") + blanks + QStringLiteral("k =") + blanks +
+                                      QStringLiteral("знак ="));
+  EXPECT_EQ(form->Button1->text(), QStringLiteral("Настройки программы..."));
+  EXPECT_EQ(form->Timer1->interval(), 500);
+
+  const char* distance[11] = {"0", "1F", "2F", "3F", "4F", "5F", "6F", "7F", "8F", "9F", "10F"};
+  for (size_t i = 0; i < 11; ++i) EXPECT_EQ(form->DistanceRuler[i]->text(), distance[i]);
+  const char* height[5] = {"0", "5", "10", "15", "20"};
+  for (size_t i = 0; i < 5; ++i) EXPECT_EQ(form->HeightRuler[i]->text(), height[i]);
+}
+
+TEST_F(MainWindowTest, FocusGoesThroughSlidersEditsCheckBoxesAndButton) {
+  auto form = Make(fake.Handler());
+  std::vector<QWidget*> want = {form->TrackBar1, form->TrackBar2, form->TrackBar3,
+                                form->Edit1,     form->Edit2,     form->Edit3};
+  for (QCheckBox* c : form->CheckBox) want.push_back(c);
+  want.push_back(form->Button1);
+
+  std::vector<QWidget*> got;
+  QWidget* w = form->TrackBar1;
+  do {
+    if (w->focusPolicy() & Qt::TabFocus) got.push_back(w);
+    w = w->nextInFocusChain();
+  } while (w != form->TrackBar1);
+  EXPECT_EQ(got, want);
+}
+
+TEST_F(MainWindowTest, FirstShownCentredOnTheScreen) {
+  auto form = Make(fake.Handler());
+  const QPoint centre = form->screen()->availableGeometry().center();
+  // Within the frame's margins, which the platform adds after the move.
+  EXPECT_LE((form->frameGeometry().center() - centre).manhattanLength(), 4);
+}
+
+// Each of the 21 inputs redraws once, and the redraw reads what the user set.
+TEST_F(MainWindowTest, EveryInputRedrawsWithWhatTheControlsHold) {
+  struct Row {
+    const char* name;
+    std::function<void(TForm1&)> act;
+    std::function<bool(const SceneControls&)> read;
+  };
+  auto click = [](auto member) {
+    return [member](TForm1& f) { QTest::mouseClick(f.*member, Qt::LeftButton); };
+  };
+  std::vector<Row> rows = {
+      {"click on the drawing area",
+       [](TForm1& f) { QTest::mouseClick(f.Label1, Qt::LeftButton, {}, QPoint(300, 100)); },
+       [](const SceneControls& c) { return c.TrackBar1 == 150 && c.SpeedButton3Down; }},
+      {"converging, already down", click(&TForm1::SpeedButton1),
+       [](const SceneControls& c) { return !c.SpeedButton2Down; }},
+      {"diverging", click(&TForm1::SpeedButton2),
+       [](const SceneControls& c) { return c.SpeedButton2Down; }},
+      {"segment, already down", click(&TForm1::SpeedButton3),
+       [](const SceneControls& c) { return c.SpeedButton3Down && !c.SpeedButton4Down; }},
+      {"point", click(&TForm1::SpeedButton4),
+       [](const SceneControls& c) { return c.SpeedButton4Down && !c.SpeedButton3Down; }},
+      {"distance one step right", [](TForm1& f) { QTest::keyClick(f.TrackBar1, Qt::Key_Right); },
+       [](const SceneControls& c) { return c.TrackBar1 == 151; }},
+      {"h1 one step up, towards 0", [](TForm1& f) { QTest::keyClick(f.TrackBar2, Qt::Key_Up); },
+       [](const SceneControls& c) { return c.TrackBar2 == 149; }},
+      {"h3 one step down", [](TForm1& f) { QTest::keyClick(f.TrackBar3, Qt::Key_Down); },
+       [](const SceneControls& c) { return c.TrackBar3 == 1; }},
+  };
+  // One keystroke over the selected text of Edit1, Edit2, Edit3.
+  const char* editRows[3] = {"Edit1 typed 7", "Edit2 typed 7", "Edit3 typed 7"};
+  for (int i = 0; i < 3; ++i) {
+    rows.push_back({editRows[i],
+                    [i](TForm1& f) {
+                      QLineEdit* e = i == 0 ? f.Edit1 : i == 1 ? f.Edit2 : f.Edit3;
+                      e->selectAll();
+                      QTest::keyClick(e, Qt::Key_7);
+                    },
+                    [i](const SceneControls& c) {
+                      return (i == 0 ? c.Edit1 : i == 1 ? c.Edit2 : c.Edit3) == "7";
+                    }});
+  }
+  const char* checkRows[10] = {"CheckBox1", "CheckBox2", "CheckBox3", "CheckBox4", "CheckBox5",
+                               "CheckBox6", "CheckBox7", "CheckBox8", "CheckBox9", "CheckBox10"};
+  for (size_t i = 0; i < 10; ++i) {
+    rows.push_back({checkRows[i],
+                    [i](TForm1& f) { QTest::mouseClick(f.CheckBox[i], Qt::LeftButton); },
+                    [i](const SceneControls& c) { return c.checks[i] == (i >= 5); }});
+  }
+  ASSERT_EQ(rows.size(), 21u);
+
+  for (size_t r = 0; r < rows.size(); ++r) {
+    SCOPED_TRACE(std::string(rows[r].name) + " (input " + std::to_string(r + 1) + ")");
+    auto form = Make(fake.Handler());
+    rows[r].act(*form);
+    ASSERT_EQ(fake.calls.size(), 1u);
+    EXPECT_TRUE(rows[r].read(fake.calls[0]));
+  }
+}
+
+TEST_F(MainWindowTest, SpeedButtonGroupsAreExclusive) {
+  auto form = Make(fake.Handler());
+  QTest::mouseClick(form->SpeedButton2, Qt::LeftButton);
+  EXPECT_FALSE(form->SpeedButton1->isChecked());
+  QTest::mouseClick(form->SpeedButton2, Qt::LeftButton);  // already down: stays down
+  EXPECT_TRUE(form->SpeedButton2->isChecked());
+  EXPECT_TRUE(form->SpeedButton3->isChecked());  // the other group is untouched
+  EXPECT_EQ(fake.calls.size(), 2u);
+}
+
+TEST_F(MainWindowTest, ThreeTimerRedrawsAfterStartAndAfterEachResize) {
+  auto form = Make(fake.Handler());
+  TScene& s = form->Scene();
+  EXPECT_EQ(s.RedrawCountdown, 3);
+  EXPECT_TRUE(form->Timer1->isActive());
+  for (int i = 0; i < 3; ++i) form->Timer1Timer();
+  EXPECT_EQ(fake.calls.size(), 3u);
+  EXPECT_EQ(s.RedrawCountdown, 0);
+  EXPECT_FALSE(form->Timer1->isActive());
+
+  fake.calls.clear();
+  form->resize(1000, 500);
+  QApplication::processEvents();
+  EXPECT_EQ(fake.calls.size(), 1u);  // at once, then three ticks
+  EXPECT_EQ(s.RedrawCountdown, 3);
+  EXPECT_TRUE(form->Timer1->isActive());
+  form->Timer1Timer();
+  EXPECT_EQ(s.RedrawCountdown, 2);
+
+  // A resize while the ticks run renews the count; the timer keeps going.
+  form->resize(1010, 510);
+  QApplication::processEvents();
+  EXPECT_EQ(s.RedrawCountdown, 3);
+  EXPECT_TRUE(form->Timer1->isActive());
+  for (int i = 0; i < 3; ++i) form->Timer1Timer();
+  EXPECT_FALSE(form->Timer1->isActive());
+  EXPECT_EQ(fake.calls.size(), 1u + 1u + 1u + 3u);
+}
+
+TEST_F(MainWindowTest, ResizeLaysOutControlsAndRulers) {
+  auto form = Make(fake.Handler());
+  form->resize(1000, 500);
+  QApplication::processEvents();
+  EXPECT_EQ(form->Label1->geometry(), QRect(80, 0, 920, 420));
+  EXPECT_EQ(form->TrackBar1->geometry(), QRect(208, 425, 792, 30));
+  EXPECT_EQ(form->TrackBar2->geometry(), QRect(0, 0, 30, 432));
+  EXPECT_EQ(form->Button1->geometry(), QRect(1000 - 169, 471, 161, 25));
+  EXPECT_EQ(form->DistanceRuler[0]->pos(), QPoint(216, 455));
+  EXPECT_EQ(form->DistanceRuler[10]->pos(), QPoint(979, 455));
+  EXPECT_EQ(form->HeightRuler[1]->pos(), QPoint(62, 106));
+  EXPECT_EQ(form->HeightRuler[3]->pos(), QPoint(62, 312));
+  // The picture follows the area's size.
+  EXPECT_EQ(form->Label1->canvas().image().size(), QSize(920, 420));
+}
+
+TEST_F(MainWindowTest, FaultOnATimerTickIsReportedOnceAndStopsTheTicks) {
+  auto form = Make(fake.Handler());
+  fake.outcome = RedrawOutcome::Fault;
+  form->Timer1Timer();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].caption, QStringLiteral("Фокорама"));
+  EXPECT_EQ(shown[0].text, QStringLiteral("Деление на ноль"));
+  EXPECT_EQ(form->Scene().RedrawCountdown, 3);  // that tick does not count
+  EXPECT_FALSE(form->Timer1->isActive());
+
+  // The next valid input draws normally, without a box.
+  fake.outcome = RedrawOutcome::Drawn;
+  QTest::mouseClick(form->SpeedButton2, Qt::LeftButton);
+  EXPECT_EQ(fake.calls.size(), 2u);
+  EXPECT_EQ(shown.size(), 1u);
+}
+
+TEST_F(MainWindowTest, FaultsBehindAnOpenBoxAreDropped) {
+  auto form = Make(fake.Handler());
+  fake.outcome = RedrawOutcome::Fault;
+  TForm1* f = form.get();
+  // While the box is up, the timer and the window keep redrawing.
+  whileOpen = [f] {
+    f->Timer1Timer();
+    f->SpeedButton1Click();
+    f->resize(1000, 500);
+  };
+  f->SpeedButton1Click();
+  EXPECT_EQ(shown.size(), 1u);
+  EXPECT_EQ(fake.calls.size(), 4u);  // every redraw ran; only one box
+
+  // Once it is closed, a new fault gets its own box.
+  whileOpen = nullptr;
+  QTest::keyClick(form->Edit3, Qt::Key_4);
+  EXPECT_EQ(shown.size(), 2u);
+}
+
+TEST_F(MainWindowTest, InputErrorsShowNoBox) {
+  auto form = Make(fake.Handler());
+  fake.outcome = RedrawOutcome::InputError;
+  form->Edit1->clear();
+  form->Timer1Timer();
+  EXPECT_TRUE(shown.empty());
+  EXPECT_EQ(form->Scene().RedrawCountdown, 2);
+}
+
+TEST_F(MainWindowTest, SettingsButtonOpensTheDialogModally) {
+  auto form = Make(fake.Handler());
+  auto* dialog = new QDialog(form.get());
+  form->SetSettingsDialog(dialog);
+  bool wasModal = false;
+  QTimer::singleShot(0, dialog, [dialog, &wasModal] {
+    wasModal = dialog->isVisible() && dialog->isModal();
+    dialog->reject();
+  });
+  QTest::mouseClick(form->Button1, Qt::LeftButton);
+  EXPECT_TRUE(wasModal);
+  EXPECT_FALSE(dialog->isVisible());
+}
+
+TEST_F(MainWindowTest, StartsWithDefaultStylesWithoutASettingsFile) {
+  auto form = Make(fake.Handler());
+  EXPECT_EQ(form->Styles(), DefaultStyles);
+  EXPECT_EQ(form->SettingsList().Count(), 0);
+  EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(MainWindowTest, HintsShowOnTheEdits) {
+  auto form = Make(fake.Handler());
+  HintPause pause;
+  App().installEventFilter(&pause);
+  const QPoint at = form->Edit2->rect().center();
+  QHelpEvent help(QEvent::ToolTip, at, form->Edit2->mapToGlobal(at));
+  QApplication::sendEvent(form->Edit2, &help);
+  EXPECT_TRUE(QToolTip::isVisible());
+  EXPECT_EQ(QToolTip::text(), QStringLiteral("Коэффициент пропорциональности"));
+  QToolTip::hideText();
+  App().removeEventFilter(&pause);
+}
+
+// The tests below run the program's own scene: the redraw handler, the lens
+// and the constructions draw on the window's picture.
+
+// Pure red pixels in the band where the red line of a bad input goes.
+int RedLinePixels(const QImage& image) {
+  int n = 0;
+  const int top = image.height() - 24;
+  for (int y = std::max(0, top); y < std::min(image.height(), top + 20); ++y)
+    for (int x = 8; x < std::min(image.width(), 500); ++x)
+      if (QColor(image.pixel(x, y)) == QColor(255, 0, 0)) ++n;
+  return n;
+}
+
+TEST_F(MainWindowTest, BadFocalLengthIsARedLineOverThePreviousPicture) {
+  auto form = Make();
+  form->resize(1000, 500);
+  QApplication::processEvents();
+  const QImage before = form->Label1->canvas().image().copy();
+  ASSERT_EQ(before.size(), QSize(920, 420));
+  ASSERT_EQ(QColor(before.pixel(460, 150)), QColor(128, 0, 0));  // the lens is drawn
+  ASSERT_EQ(RedLinePixels(before), 0);
+
+  form->Edit1->clear();
+  const QImage failed = form->Label1->canvas().image().copy();
+  EXPECT_GT(RedLinePixels(failed), 50);
+  // Above the red line the previous picture stays as it was.
+  EXPECT_EQ(failed.copy(0, 0, 920, 390), before.copy(0, 0, 920, 390));
+  EXPECT_TRUE(shown.empty());
+
+  QTest::keyClick(form->Edit1, Qt::Key_5);
+  EXPECT_EQ(form->Label1->canvas().image(), before);
+}
+
+TEST_F(MainWindowTest, ZeroScaleIsOneMessageAndTheNextInputDraws) {
+  auto form = Make();
+  TForm1* f = form.get();
+  ASSERT_TRUE(f->Timer1->isActive());
+  // The timer ticks while the box is up; its redraw faults too.
+  whileOpen = [f] { f->Timer1Timer(); };
+  f->Edit2->selectAll();
+  QTest::keyClick(f->Edit2, Qt::Key_0);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].caption, QStringLiteral("Фокорама"));
+  EXPECT_FALSE(shown[0].text.isEmpty());
+  EXPECT_FALSE(f->Timer1->isActive());
+
+  whileOpen = nullptr;
+  QTest::keyClick(f->Edit2, Qt::Key_1);  // "01"
+  EXPECT_EQ(shown.size(), 1u);
+  EXPECT_EQ(f->Scene().K, 1.0);
+  const QImage& image = f->Label1->canvas().image();
+  EXPECT_EQ(QColor(image.pixel(f->Scene().X0, 150)), QColor(128, 0, 0));
+}
+
+TEST_F(MainWindowTest, StylesComeFromTheSettingsFile) {
+  const QString path = dir.path() + QStringLiteral("/styles.ini");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  // "Лучи_цвет=255" in the settings file's code page.
+  file.write("\xCB\xF3\xF7\xE8_\xF6\xE2\xE5\xF2=255\r\n");
+  file.close();
+  auto form = Make(fake.Handler(), path.toStdString());
+  EXPECT_EQ(form->SettingsPath(), path.toStdString());
+  EXPECT_EQ(form->SettingsList().Count(), 1);
+  StyleSet want = DefaultStyles;
+  want[RayStyle].Color = 255;
+  EXPECT_EQ(form->Styles(), want);
+}
+
+TEST(DrawingArea, KeepsItsPictureAndStartsWhiteWhenResized) {
+  App();
+  DrawingArea area;
+  area.resize(120, 80);
+  QImageCanvas& c = area.canvas();
+  EXPECT_EQ(c.image().size(), QSize(120, 80));
+  c.pen = CanvasPen{0x0000FF, 1, PenStyle::psSolid};  // red
+  c.Line(10, 40, 100, 40);
+  area.Present();
+  // Covering and uncovering repaints from the kept image.
+  const QImage painted = area.grab().toImage();
+  EXPECT_EQ(QColor(painted.pixel(50, 40)), QColor(Qt::red));
+  EXPECT_EQ(QColor(painted.pixel(50, 20)), QColor(Qt::white));
+
+  area.resize(200, 90);
+  EXPECT_EQ(area.canvas().image().size(), QSize(200, 90));
+  EXPECT_EQ(QColor(area.canvas().image().pixel(50, 40)), QColor(Qt::white));
+}
+
+TEST(DrawingArea, LeftClickOnly) {
+  App();
+  DrawingArea area;
+  area.resize(100, 100);
+  area.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+  int clicks = 0;
+  QObject::connect(&area, &DrawingArea::clicked, [&clicks] { ++clicks; });
+  QTest::mouseClick(&area, Qt::RightButton);
+  EXPECT_EQ(clicks, 0);
+  QTest::mouseClick(&area, Qt::LeftButton);
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST(MessageReporter, OneBoxAtATime) {
+  std::vector<RecordingBox::Shown> shown;
+  std::function<void()> whileOpen;
+  MessageReporter reporter(std::make_unique<RecordingBox>(&shown, &whileOpen));
+  whileOpen = [&reporter] {
+    EXPECT_TRUE(reporter.BoxOpen());
+    reporter.Error("Фокорама", "second");
+  };
+  reporter.Error("Фокорама", "first");
+  EXPECT_FALSE(reporter.BoxOpen());
+  whileOpen = nullptr;
+  reporter.Error("Фокорама", "third");
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].text, QStringLiteral("first"));
+  EXPECT_EQ(shown[1].text, QStringLiteral("third"));
+}
+
+}  // namespace
+}  // namespace foko
+
+// The widgets need the application object for the whole run, and it must go
+// before the test framework's statics do.
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  // Also when the tests are only being listed, which runs without ctest's
+  // environment.
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  return RUN_ALL_TESTS();
+}
