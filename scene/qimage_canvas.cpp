@@ -126,6 +126,10 @@ QFont QImageCanvas::FontFor(const CanvasFont& f) {
   QFont font(QString::fromLatin1(kDrawingFontFamily));
   font.setPixelSize(std::max(1, static_cast<int>(std::lround(f.pointSize * 96.0 / 72.0))));
   font.setBold(f.bold);
+  // The information panel places its texts at fixed offsets from the right
+  // edge, measured for a slightly narrower face; closing the letters up a
+  // little keeps every text clear of the edge.
+  font.setLetterSpacing(QFont::AbsoluteSpacing, -0.3);
   return font;
 }
 
