@@ -1,5 +1,12 @@
 // Cost of one complete redraw onto the QImage canvas, beside the cost of only
-// clearing the same image. Scenes and sizes are tables: a new case is one row.
+// filling the same image white (the floor no redraw can go below). Scenes and
+// sizes are tables: a new case is one row.
+//
+//   build/bench/bench_redraw --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+//
+// fill_white/<size>          the floor
+// redraw/<scene>/<size>      lens only, full segment and full point scene
+// extreme/<input>/<size>     extreme inputs, beside redraw/default/<size>
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -9,62 +16,164 @@
 
 #include "scene/qimage_canvas.h"
 #include "scene/redraw.h"
+#include "settings/styles_file.h"
+#include "util/cp1251.h"
 
 namespace foko {
 namespace {
 
+constexpr CheckSet kAllTicked{true, true, true, true, true, true, true, true, true, true};
+
 struct BenchScene {
-  const char* name;
+  std::string name;
   SceneControls controls;
   StyleSet styles = DefaultStyles;
+  RedrawOutcome expect = RedrawOutcome::Drawn;
+  Constructions constructions = {};
 };
 
 struct BenchSize {
   int width, height;
 };
 
-std::vector<BenchScene> Scenes() {
-  return {
-      {"lens_start", SceneControls{}},
-  };
-}
-
-const BenchSize kSizes[] = {{920, 420}, {1920, 1080}};
+const BenchSize kSizes[] = {{920, 420}, {1920, 1080}, {3840, 2160}};
 
 std::string SizeName(const BenchSize& s) {
   return std::to_string(s.width) + "x" + std::to_string(s.height);
+}
+
+SceneControls SegmentScene() {
+  SceneControls c;
+  c.checks = kAllTicked;
+  return c;
+}
+
+SceneControls PointScene() {
+  SceneControls c = SegmentScene();
+  c.SpeedButton3Down = false;
+  c.SpeedButton4Down = true;
+  return c;
+}
+
+SceneControls WithEdits(const char* f, const char* k, const char* digits = "2") {
+  SceneControls c;
+  c.Edit1 = f;
+  c.Edit2 = k;
+  c.Edit3 = digits;
+  return c;
+}
+
+// The styles of a settings file edited by hand so that every element has the
+// given width and line kind, read the way the program reads its file.
+StyleSet StylesFromFile(const char* width, bool solid) {
+  struct Silent : Reporter {
+    void Error(std::string_view, std::string_view) override {}
+  } silent;
+  LineList file;
+  for (std::string_view name : kElementNames) {
+    file.Append(Utf8ToCp1251(std::string(name) + "_толщина=") + width);
+    file.Append(Utf8ToCp1251(std::string(name) + "_стиль=") + (solid ? "1" : "0"));
+  }
+  StyleSet styles = DefaultStyles;
+  NaborOpen(file, styles, silent);
+  return styles;
+}
+
+// The lens picture alone: the constructions stop after the lens.
+constexpr Constructions kLensOnly{RisLinza, RisLinza};
+
+std::vector<BenchScene> Scenes() {
+  return {
+      {"lens", SceneControls{}, DefaultStyles, RedrawOutcome::Drawn, kLensOnly},
+      {"segment", SegmentScene()},
+      {"point", PointScene()},
+      {"default", SceneControls{}},
+  };
+}
+
+// Each row is compared with redraw/default at the same size.
+std::vector<BenchScene> Extremes() {
+  const StyleSet wideDotted = StylesFromFile("2147483647", false);
+  const StyleSet wideSolid = StylesFromFile("2147483647", true);
+  const StyleSet negative = StylesFromFile("-2147483648", false);
+  SceneControls pointWide = PointScene();
+  return {
+      {"k_1e-300", WithEdits("5", "1e-300")},
+      {"f_1e300_k_1e-300", WithEdits("1e300", "1e-300")},
+      {"k_1e300_fault", WithEdits("5", "1e300"), DefaultStyles, RedrawOutcome::Fault},
+      {"k_-1e300_fault", WithEdits("5", "-1e300"), DefaultStyles, RedrawOutcome::Fault},
+      // The refracted ray leaves the lens almost vertically: its end at the
+      // area's edge is beyond any pixel coordinate, a fault of the redraw.
+      {"f_1e-300_fault", WithEdits("1e-300", "10"), DefaultStyles, RedrawOutcome::Fault},
+      {"digits_18", WithEdits("5", "10", "18")},
+      {"width_max_dotted", SceneControls{}, wideDotted},
+      {"width_max_solid", SceneControls{}, wideSolid},
+      {"width_min_dotted", SceneControls{}, negative},
+      {"point_width_max_dotted", PointScene(), wideDotted},
+      {"point_width_max_solid", PointScene(), wideSolid},
+  };
+}
+
+// One iteration each, kept out of line so that an instruction count under
+// callgrind can be read per call (scripts/callgrind.sh).
+[[gnu::noinline]] RedrawResult RedrawOnce(const BenchScene& scene, TScene& s,
+                                          QImageCanvas& canvas) {
+  return SpeedButton1Click(scene.controls, ',', s, scene.styles, canvas, scene.constructions);
+}
+
+[[gnu::noinline]] void FillOnce(QImage& image) {
+  image.fill(Qt::white);
 }
 
 void Redraw(benchmark::State& state, const BenchScene& scene, BenchSize size) {
   QImageCanvas canvas(QSize(size.width, size.height));
   TScene s;
   for (auto _ : state) {
-    const RedrawResult r = SpeedButton1Click(scene.controls, ',', s, scene.styles, canvas);
-    if (r.outcome == RedrawOutcome::InputError) {
-      state.SkipWithError(r.message.c_str());
+    const RedrawResult r = RedrawOnce(scene, s, canvas);
+    if (r.outcome != scene.expect) {
+      state.SkipWithError(("unexpected outcome: " + r.message).c_str());
       break;
     }
     benchmark::DoNotOptimize(canvas.image().constBits());
   }
 }
 
+// The floor: Qt's own fill of an image of the same size and format.
 void FillWhite(benchmark::State& state, BenchSize size) {
-  QImageCanvas canvas(QSize(size.width, size.height));
+  QImage image(QSize(size.width, size.height), QImage::Format_RGB32);
   for (auto _ : state) {
-    canvas.Clear();
-    benchmark::DoNotOptimize(canvas.image().constBits());
+    FillOnce(image);
+    benchmark::DoNotOptimize(image.constBits());
   }
+}
+
+// FOKO_BENCH_ITERATIONS=n runs every benchmark exactly n times (for
+// instruction counts); otherwise the library chooses.
+void Configure(benchmark::internal::Benchmark* b) {
+  b->Unit(benchmark::kMicrosecond);
+  if (const char* n = std::getenv("FOKO_BENCH_ITERATIONS")) b->Iterations(std::atoll(n));
 }
 
 void RegisterAll() {
   for (const BenchSize& size : kSizes) {
-    benchmark::RegisterBenchmark(("fill_white/" + SizeName(size)).c_str(), FillWhite, size)
-        ->Unit(benchmark::kMicrosecond);
+    Configure(
+        benchmark::RegisterBenchmark(("fill_white/" + SizeName(size)).c_str(), FillWhite, size));
     for (const BenchScene& scene : Scenes())
-      benchmark::RegisterBenchmark(
-          ("redraw/" + std::string(scene.name) + "/" + SizeName(size)).c_str(), Redraw, scene, size)
-          ->Unit(benchmark::kMicrosecond);
+      Configure(benchmark::RegisterBenchmark(
+          ("redraw/" + scene.name + "/" + SizeName(size)).c_str(), Redraw, scene, size));
+    for (const BenchScene& scene : Extremes())
+      Configure(benchmark::RegisterBenchmark(
+          ("extreme/" + scene.name + "/" + SizeName(size)).c_str(), Redraw, scene, size));
   }
+}
+
+// Loads the font and fills the glyph cache once, so that the first benchmark
+// does not pay for it.
+void WarmUp() {
+  QImageCanvas canvas(QSize(920, 420));
+  TScene s;
+  for (const BenchScene& scene : Scenes())
+    SpeedButton1Click(scene.controls, ',', s, scene.styles, canvas, scene.constructions);
 }
 
 }  // namespace
@@ -77,6 +186,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   foko::RegisterAll();
+  foko::WarmUp();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

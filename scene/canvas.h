@@ -58,6 +58,13 @@ class Canvas {
   virtual void Line(Pixel x1, Pixel y1, Pixel x2, Pixel y2) = 0;
   // One pixel, set directly (no pen involved).
   virtual void SetPixel(Pixel x, Pixel y, TColor color) = 0;
+  // The pixels with x + y even in columns left … right and rows top … bottom,
+  // all inside the area: a checkerboard band. Pixel by pixel, column by
+  // column, unless a canvas has a faster way to the same pixels.
+  virtual void CheckerBand(Pixel left, Pixel top, Pixel right, Pixel bottom, TColor color) {
+    for (Pixel x = left; x <= right; ++x)
+      for (Pixel y = top + ((x + top) & 1); y <= bottom; y += 2) SetPixel(x, y, color);
+  }
   // Ellipse in the rectangle [left, right) × [top, bottom), outlined with the
   // pen and filled when the fill is solid.
   virtual void Ellipse(Pixel left, Pixel top, Pixel right, Pixel bottom) = 0;

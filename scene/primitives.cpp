@@ -2,6 +2,7 @@
 
 #include <cfenv>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 
 namespace foko {
@@ -11,14 +12,30 @@ constexpr long double kTwo63 = 9223372036854775808.0L;
 
 Pixel Add(Pixel a, int64_t b) {
   Pixel r = 0;
-  if (__builtin_add_overflow(a, b, &r)) throw DrawFault("значение слишком велико для координат экрана");
+  if (__builtin_add_overflow(a, b, &r))
+    throw DrawFault("значение слишком велико для координат экрана");
   return r;
 }
 
 Pixel Sub(Pixel a, int64_t b) {
   Pixel r = 0;
-  if (__builtin_sub_overflow(a, b, &r)) throw DrawFault("значение слишком велико для координат экрана");
+  if (__builtin_sub_overflow(a, b, &r))
+    throw DrawFault("значение слишком велико для координат экрана");
   return r;
+}
+
+// v as a double: the nearest one, or an infinity beyond the double range.
+double ToDouble(long double v) {
+  constexpr long double kMax = std::numeric_limits<double>::max();
+  if (v > kMax) return std::numeric_limits<double>::infinity();
+  if (v < -kMax) return -std::numeric_limits<double>::infinity();
+  return static_cast<double>(v);  // also NaN
+}
+
+bool AllFinite(std::initializer_list<double> values) {
+  for (double v : values)
+    if (!std::isfinite(v)) return false;
+  return true;
 }
 
 }  // namespace
@@ -27,7 +44,8 @@ int64_t R(long double v) {
   if (std::isnan(v)) throw DrawFault("значение не является числом");
   // The default rounding mode rounds halves to the even neighbour.
   const long double r = std::nearbyint(v);
-  if (!(r >= -kTwo63 && r < kTwo63)) throw DrawFault("значение слишком велико для координат экрана");
+  if (!(r >= -kTwo63 && r < kTwo63))
+    throw DrawFault("значение слишком велико для координат экрана");
   return static_cast<int64_t>(r);
 }
 
@@ -35,8 +53,12 @@ int64_t RProduct(double a, double b) {
   return R(static_cast<long double>(a) * static_cast<long double>(b));
 }
 
-Pixel PixelX(const TScene& s, double x) { return Add(s.X0, RProduct(x, s.K)); }
-Pixel PixelY(const TScene& s, double y) { return Sub(s.Y0, RProduct(y, s.K)); }
+Pixel PixelX(const TScene& s, double x) {
+  return Add(s.X0, RProduct(x, s.K));
+}
+Pixel PixelY(const TScene& s, double y) {
+  return Sub(s.Y0, RProduct(y, s.K));
+}
 
 double SceneDiv(double a, double b) {
   if (b == 0) throw DrawFault("деление на ноль");
@@ -68,9 +90,7 @@ void PlotLine(Canvas& c, Pixel X1, Pixel Y1, Pixel X2, Pixel Y2, const TLineStyl
   const Pixel right = std::min<Pixel>(X1 - h + Style.Width, c.Width() - 1);
   const Pixel top = std::max<Pixel>(Y1, 0);
   const Pixel bottom = std::min<Pixel>(Y2, c.Height() - 1);
-  for (Pixel x = left; x <= right; ++x) {
-    for (Pixel y = top + ((x + top) & 1); y <= bottom; y += 2) c.SetPixel(x, y, Style.Color);
-  }
+  if (left <= right && top <= bottom) c.CheckerBand(left, top, right, bottom, Style.Color);
 }
 
 void PlotSegment(Canvas& c, const TScene& s, const TLineStyle& Style, PenStyle penStyle, double X1,
@@ -102,14 +122,28 @@ void PlotInfoLine(Canvas& c, int32_t RightOffset, int32_t Shrink, int32_t& Y,
   Y = Y + 16 - Shrink;
 }
 
+// In the geometric functions a product of two huge lengths can leave the
+// double range although the point sought lies well within it (a focal
+// length of 1e300 drawn at a scale of 1e-300). Only when a step of the
+// formula overflows is it taken again at the extended range of long double;
+// every result that the doubles give is kept as it is.
+
 double LineYAtX(double V, double X1, double Y1, double X2, double Y2) {
   if (X2 == X1) return 1000;
-  return ((V - X1) * (Y2 - Y1)) / (X2 - X1) + Y1;
+  const double dx = V - X1, dy = Y2 - Y1, run = X2 - X1, p = dx * dy;
+  const double y = p / run + Y1;
+  if (AllFinite({dx, dy, run, p, y}) || !AllFinite({V, X1, Y1, X2, Y2})) return y;
+  using L = long double;
+  return ToDouble(((L{V} - X1) * (L{Y2} - Y1)) / (L{X2} - X1) + Y1);
 }
 
 double LineXAtY(double V, double X1, double Y1, double X2, double Y2) {
   if (Y2 == Y1) return 1000;
-  return ((V - Y1) * (X2 - X1)) / (Y2 - Y1) + X1;
+  const double dy = V - Y1, dx = X2 - X1, rise = Y2 - Y1, p = dy * dx;
+  const double x = p / rise + X1;
+  if (AllFinite({dy, dx, rise, p, x}) || !AllFinite({V, X1, Y1, X2, Y2})) return x;
+  using L = long double;
+  return ToDouble(((L{V} - Y1) * (L{X2} - X1)) / (L{Y2} - Y1) + X1);
 }
 
 bool CrossLines(double& X, double& Y, double X1, double Y1, double X2, double Y2, double X3,
@@ -119,9 +153,25 @@ bool CrossLines(double& X, double& Y, double X1, double Y1, double X2, double Y2
   const double M = (Y4 - Y3) * (X2 - X1);
   const double N = (X4 - X3) * (Y2 - Y1);
   if (X1 == X2) return false;
+  const bool finite = AllFinite({X1, Y1, X2, Y2, X3, Y3, X4, Y4});
+  const auto extended = [&] {
+    using L = long double;
+    const L m = (L{Y4} - Y3) * (L{X2} - X1);
+    const L n = (L{X4} - X3) * (L{Y2} - Y1);
+    X = 0;
+    Y = 0;
+    if (m == n) return false;
+    X = ToDouble((X3 * m - X1 * n) / (m - n));
+    Y = ToDouble(((L{X} - X1) * (L{Y2} - Y1)) / (L{X2} - X1) + Y1);
+    return true;
+  };
+  if (finite && !AllFinite({Y4 - Y3, X2 - X1, X4 - X3, Y2 - Y1, M, N})) return extended();
   if (M == N) return false;
-  X = (X3 * M - X1 * N) / (M - N);
-  Y = ((X - X1) * (Y2 - Y1)) / (X2 - X1) + Y1;
+  const double a = X3 * M, b = X1 * N, num = a - b, den = M - N;
+  X = num / den;
+  const double dx = X - X1, p = dx * (Y2 - Y1);
+  Y = p / (X2 - X1) + Y1;
+  if (finite && !AllFinite({a, b, num, den, X, dx, p, Y})) return extended();
   return true;
 }
 

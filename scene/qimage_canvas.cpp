@@ -3,6 +3,7 @@
 #include <QString>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace foko {
 namespace {
@@ -45,15 +46,19 @@ int64_t ClampToInt(long double v, int64_t lo, int64_t hi) {
 // Products of two pixel distances need more than 64 bits.
 __extension__ typedef __int128 Wide;
 
-// Calls visit(t, x, y) for the pixels of the one-pixel line from (x1, y1) to
-// (x2, y2) whose centre lies within `margin` of the w × h area, t being twice
-// the distance from the line's middle along the longer axis (negative in the
-// first half). The pixels are the same whichever end the line is given from,
-// and mirrored lines get mirrored pixels: a tie between two pixels goes to
-// the side of the nearer end.
-template <typename Visit>
-void WalkLine(Pixel x1, Pixel y1, Pixel x2, Pixel y2, int64_t w, int64_t h, int64_t margin,
-              Visit visit) {
+// A one-pixel line seen along its longer axis: m runs along it, n across.
+struct LineAxes {
+  bool steep = false;  // m is y
+  Pixel m1 = 0, n1 = 0;
+  int64_t dm = 0, dn = 0;  // dm >= |dn|
+  Pixel from = 0, to = 0;  // the stretch of m to visit
+  Pixel nLo = 0, nHi = 0;  // n outside these is not visited
+};
+
+// The line from (x1, y1) to (x2, y2) limited to pixels whose centre lies
+// within `margin` of the w × h area; nothing when it misses that.
+std::optional<LineAxes> AxesOf(Pixel x1, Pixel y1, Pixel x2, Pixel y2, int64_t w, int64_t h,
+                               int64_t margin) {
   // Coordinates this far out only come from rays running off to infinity;
   // clip them near the area first so that the exact arithmetic below cannot
   // overflow. Half a pixel of error there is invisible.
@@ -62,59 +67,162 @@ void WalkLine(Pixel x1, Pixel y1, Pixel x2, Pixel y2, int64_t w, int64_t h, int6
   if (huge(x1) || huge(y1) || huge(x2) || huge(y2)) {
     long double ax = x1, ay = y1, bx = x2, by = y2;
     const long double m = margin + 2;
-    if (!ClipSegment(ax, ay, bx, by, -m, -m, w + m, h + m)) return;
+    if (!ClipSegment(ax, ay, bx, by, -m, -m, w + m, h + m)) return std::nullopt;
     x1 = std::llround(ax), y1 = std::llround(ay), x2 = std::llround(bx), y2 = std::llround(by);
   }
-  const bool steep = (y2 > y1 ? y2 - y1 : y1 - y2) >= (x2 > x1 ? x2 - x1 : x1 - x2);
-  // m runs along the major axis, n along the minor one.
-  Pixel m1 = steep ? y1 : x1, n1 = steep ? x1 : y1;
-  Pixel m2 = steep ? y2 : x2, n2 = steep ? x2 : y2;
+  LineAxes a;
+  a.steep = (y2 > y1 ? y2 - y1 : y1 - y2) >= (x2 > x1 ? x2 - x1 : x1 - x2);
+  Pixel m1 = a.steep ? y1 : x1, n1 = a.steep ? x1 : y1;
+  Pixel m2 = a.steep ? y2 : x2, n2 = a.steep ? x2 : y2;
   if (m2 < m1 || (m2 == m1 && n2 < n1)) {
     std::swap(m1, m2);
     std::swap(n1, n2);
   }
-  const int64_t majorSize = steep ? h : w;
-  const int64_t minorSize = steep ? w : h;
-  const Pixel from = std::max<Pixel>(m1, -margin);
-  const Pixel to = std::min<Pixel>(m2, majorSize - 1 + margin);
-  const Wide dm = static_cast<Wide>(m2) - m1;
-  const Wide dn = static_cast<Wide>(n2) - n1;
-  for (Pixel m = from; m <= to; ++m) {
-    const Wide step = static_cast<Wide>(m) - m1;
-    Wide n = n1;
-    if (dm != 0) {
-      // n1 + step × dn / dm rounded to the nearest integer.
-      const Wide num = step * dn;
-      Wide q = num / dm, r = num % dm;
-      if (r < 0) q -= 1, r += dm;
-      if (2 * r > dm) {
-        q += 1;
-      } else if (2 * r == dm) {
-        const bool nearStart = 2 * step < dm;
-        if (nearStart ? dn < 0 : dn > 0) q += 1;
-      }
-      n += q;
-    }
-    if (n < -margin || n > minorSize - 1 + margin) continue;
-    const Pixel pn = static_cast<Pixel>(n);
-    visit(static_cast<int64_t>(2 * step - dm), steep ? pn : m, steep ? m : pn);
+  const int64_t majorSize = a.steep ? h : w;
+  const int64_t minorSize = a.steep ? w : h;
+  a.m1 = m1;
+  a.n1 = n1;
+  a.dm = m2 - m1;
+  a.dn = n2 - n1;
+  a.from = std::max<Pixel>(m1, -margin);
+  a.to = std::min<Pixel>(m2, majorSize - 1 + margin);
+  a.nLo = -margin;
+  a.nHi = minorSize - 1 + margin;
+  if (a.from > a.to) return std::nullopt;
+  return a;
+}
+
+// n along the line, exact: n1 + (m − m1) × dn / dm rounded to the nearest
+// integer, a tie going to the side of the nearer end, so that the pixels are
+// the same whichever end the line is given from and mirrored lines get
+// mirrored pixels. One division to start, then only additions per step.
+class MinorWalk {
+ public:
+  MinorWalk(const LineAxes& a, Pixel m) : a_(a), step_(m - a.m1) {
+    if (a.dm == 0) return;
+    const Wide num = static_cast<Wide>(step_) * a.dn;
+    Wide q = num / a.dm, r = num % a.dm;
+    if (r < 0) q -= 1, r += a.dm;
+    q_ = static_cast<int64_t>(q);
+    r_ = static_cast<int64_t>(r);
+    dq_ = a.dn / a.dm;
+    dr_ = a.dn % a.dm;
+    if (dr_ < 0) dq_ -= 1, dr_ += a.dm;
   }
+  Pixel N() const {
+    int64_t q = q_;
+    if (2 * r_ > a_.dm) {
+      ++q;
+    } else if (2 * r_ == a_.dm && a_.dm != 0) {
+      const bool nearStart = 2 * step_ < a_.dm;
+      if (nearStart ? a_.dn < 0 : a_.dn > 0) ++q;
+    }
+    return a_.n1 + q;
+  }
+  // Twice the distance from the line's middle along m, negative in the
+  // first half.
+  int64_t T() const { return 2 * step_ - a_.dm; }
+  void Next() {
+    ++step_;
+    q_ += dq_;
+    r_ += dr_;
+    if (r_ >= a_.dm) r_ -= a_.dm, ++q_;
+  }
+
+ private:
+  const LineAxes& a_;
+  int64_t step_;
+  int64_t q_ = 0, r_ = 0;    // step × dn = q × dm + r, 0 <= r < dm
+  int64_t dq_ = 0, dr_ = 0;  // dn = dq × dm + dr, 0 <= dr < dm
+};
+
+// Calls visit(t, x, y) for every pixel of the line (see MinorWalk::T).
+template <typename Visit>
+void WalkLine(const LineAxes& a, Visit visit) {
+  MinorWalk walk(a, a.from);
+  for (Pixel m = a.from;; walk.Next()) {
+    const Pixel n = walk.N();
+    if (n >= a.nLo && n <= a.nHi) visit(walk.T(), a.steep ? n : m, a.steep ? m : n);
+    if (m == a.to) break;
+    ++m;
+  }
+}
+
+// The same for only the pixels whose |t| is k × period + (dm mod 2) for a
+// whole k >= 0: the centres of the round dots of a wide dotted pen. A pen
+// wider than the area has a dot or two, however long the line.
+template <typename Visit>
+void WalkDots(const LineAxes& a, int64_t period, Visit visit) {
+  const int64_t odd = a.dm & 1;
+  const int64_t tLo = 2 * (a.from - a.m1) - a.dm, tHi = 2 * (a.to - a.m1) - a.dm;
+  const auto at = [&](int64_t t) {
+    const Pixel m = a.m1 + (t + a.dm) / 2;
+    const Pixel n = MinorWalk(a, m).N();
+    if (n >= a.nLo && n <= a.nHi) visit(t, a.steep ? n : m, a.steep ? m : n);
+  };
+  // The smallest k with k × period + odd >= lo.
+  const auto firstK = [&](int64_t lo) { return lo <= odd ? 0 : (lo - odd + period - 1) / period; };
+  for (int64_t k = firstK(std::max<int64_t>(tLo, 0)); k * period + odd <= tHi; ++k)
+    at(k * period + odd);
+  for (int64_t k = firstK(std::max<int64_t>(-tHi, 0)); k * period + odd <= -tLo; ++k)
+    if (k * period + odd != 0) at(-(k * period + odd));
+}
+
+// n pixels from p on, alternately a and b (one colour when they are equal).
+// Sixteen at a time: at -O2 the compiler leaves a plain loop one pixel per
+// store, and filling rows is most of what a redraw writes.
+void FillRun(QRgb* p, int64_t n, QRgb a, QRgb b) {
+  typedef QRgb Four __attribute__((vector_size(16)));
+  const Four four = {a, b, a, b};
+  int64_t i = 0;
+  for (; i + 16 <= n; i += 16) {
+    std::memcpy(p + i, &four, sizeof four);
+    std::memcpy(p + i + 4, &four, sizeof four);
+    std::memcpy(p + i + 8, &four, sizeof four);
+    std::memcpy(p + i + 12, &four, sizeof four);
+  }
+  for (; i < n; ++i) p[i] = (i & 1) ? b : a;
+}
+
+// Whether every pixel centre of the w × h area, moved by e, lies at least a
+// pixel inside the band of radius r around the segment: then the band
+// covers the area, whatever the rounding of its edges.
+bool CoversArea(long double ax, long double ay, long double bx, long double by, long double r,
+                long double e, int64_t w, int64_t h) {
+  if (r < 1) return false;
+  const long double dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy;
+  const long double inner = (r - 1) * (r - 1);
+  for (const long double cx : {e, w - 1 + e}) {
+    for (const long double cy : {e, h - 1 + e}) {
+      long double t = len2 > 0 ? ((cx - ax) * dx + (cy - ay) * dy) / len2 : 0;
+      t = std::clamp<long double>(t, 0, 1);
+      const long double px = cx - (ax + t * dx), py = cy - (ay + t * dy);
+      if (!(px * px + py * py <= inner)) return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
 
 QImageCanvas::QImageCanvas(QSize size) : image_(size, QImage::Format_RGB32) {
-  image_.fill(Qt::white);
+  CoverAll(QColor(Qt::white).rgb());
 }
 
 QImageCanvas::~QImageCanvas() {
-  Flush();
+  painter_.reset();
 }
 
 void QImageCanvas::Resize(QSize size) {
-  Flush();
+  painter_.reset();
   image_ = QImage(size, QImage::Format_RGB32);
-  image_.fill(Qt::white);
+  CoverAll(QColor(Qt::white).rgb());
+}
+
+const QImage& QImageCanvas::image() const {
+  painter_.reset();
+  WriteRows(0, image_.height() - 1);
+  return image_;
 }
 
 QColor QImageCanvas::ColorOf(TColor c) {
@@ -140,23 +248,65 @@ QPainter& QImageCanvas::Painter() {
 
 void QImageCanvas::Flush() {
   painter_.reset();
+  WriteRows(0, Height() - 1);
 }
 
 void QImageCanvas::FillWhite() {
-  Flush();
-  image_.fill(Qt::white);
+  painter_.reset();
+  CoverAll(QColor(Qt::white).rgb());
+}
+
+QImageCanvas::Raster QImageCanvas::Pixels() const {
+  uchar* bits = image_.bits();
+  return Raster{bits, image_.bytesPerLine(), image_.width(), image_.height()};
+}
+
+QRgb* QImageCanvas::Row(const Raster& r, int64_t y) const {
+  auto* row = reinterpret_cast<QRgb*>(r.bits + y * r.bytesPerLine);
+  RowFill& f = rows_[static_cast<size_t>(y)];
+  if (f.pending) {
+    f.pending = false;
+    // Pixel 0 of the row has x + y = y.
+    if (y & 1)
+      FillRun(row, r.width, f.odd, f.even);
+    else
+      FillRun(row, r.width, f.even, f.odd);
+  }
+  return row;
+}
+
+void QImageCanvas::WriteRows(int64_t top, int64_t bottom) const {
+  top = std::max<int64_t>(top, 0);
+  bottom = std::min<int64_t>(bottom, static_cast<int64_t>(rows_.size()) - 1);
+  std::optional<Raster> r;
+  for (int64_t y = top; y <= bottom; ++y) {
+    if (!rows_[static_cast<size_t>(y)].pending) continue;
+    if (!r) r = Pixels();  // once, and only when something is written
+    Row(*r, y);
+  }
+}
+
+void QImageCanvas::CoverRow(int64_t y, QRgb rgb) {
+  rows_[static_cast<size_t>(y)] = RowFill{rgb, rgb, true};
+}
+
+void QImageCanvas::CoverAll(QRgb rgb) {
+  rows_.assign(static_cast<size_t>(std::max(image_.height(), 0)), RowFill{rgb, rgb, true});
 }
 
 void QImageCanvas::Line(Pixel x1, Pixel y1, Pixel x2, Pixel y2) {
   const int64_t w = Width(), h = Height();
   const QRgb rgb = ColorOf(pen.color).rgb();
   const bool dotted = pen.style == PenStyle::psDot;
+  const Raster r = Pixels();
   // Pens of width 0 and 1 draw one pixel wide, as on Windows.
   if (pen.width <= 1) {
+    const auto axes = AxesOf(x1, y1, x2, y2, w, h, 0);
+    if (!axes) return;
     // Dotted: three pixels on, three off, laid out from the middle so that
     // mirrored lines get mirrored dots.
-    WalkLine(x1, y1, x2, y2, w, h, 0, [&](int64_t t, Pixel x, Pixel y) {
-      if (!dotted || (std::abs(t) + 3) % 12 < 6) Put(x, y, rgb);
+    WalkLine(*axes, [&](int64_t t, Pixel x, Pixel y) {
+      if (!dotted || (std::abs(t) + 3) % 12 < 6) Put(r, x, y, rgb);
     });
     return;
   }
@@ -166,11 +316,10 @@ void QImageCanvas::Line(Pixel x1, Pixel y1, Pixel x2, Pixel y2) {
   if (dotted) {
     // Round dots one pen width across with gaps as wide as a dot, from the
     // middle out (a line of an odd length has a pair of dots there).
-    const int64_t period = 4 * static_cast<int64_t>(width);
-    WalkLine(x1, y1, x2, y2, w, h, width, [&](int64_t t, Pixel x, Pixel y) {
-      const int64_t d = std::abs(t);
-      if ((d - (d & 1)) % period == 0) FillCapsule(x, y, x, y, width, rgb);
-    });
+    const auto axes = AxesOf(x1, y1, x2, y2, w, h, width);
+    if (!axes) return;
+    WalkDots(*axes, 4 * static_cast<int64_t>(width),
+             [&](int64_t, Pixel x, Pixel y) { FillCapsule(r, x, y, x, y, width, rgb); });
     return;
   }
   // The line's own ends first, so that it looks the same from either end.
@@ -181,16 +330,20 @@ void QImageCanvas::Line(Pixel x1, Pixel y1, Pixel x2, Pixel y2) {
   const long double margin = width + 2;
   long double ax = x1, ay = y1, bx = x2, by = y2;
   if (!ClipSegment(ax, ay, bx, by, -margin, -margin, w + margin, h + margin)) return;
-  FillCapsule(ax, ay, bx, by, width, rgb);
+  FillCapsule(r, ax, ay, bx, by, width, rgb);
 }
 
-void QImageCanvas::FillCapsule(long double ax, long double ay, long double bx, long double by,
-                               int width, QRgb rgb) {
+void QImageCanvas::FillCapsule(const Raster& raster, long double ax, long double ay, long double bx,
+                               long double by, int width, QRgb rgb) {
   // The pixels whose centres lie within width / 2 of the segment. An even
   // width cannot be centred on a pixel; the sample points move a little to
   // the bottom right so that its band is exactly width pixels across.
   const long double r = width / 2.0L;
   const long double e = width % 2 == 0 ? 1.0L / 1024 : 0;
+  if (CoversArea(ax, ay, bx, by, r, e, Width(), Height())) {
+    CoverAll(rgb);
+    return;
+  }
   const long double dx = bx - ax, dy = by - ay;
   const long double len2 = dx * dx + dy * dy;
   const long double rLen = r * std::sqrt(len2);
@@ -235,24 +388,50 @@ void QImageCanvas::FillCapsule(long double ax, long double ay, long double bx, l
     if (lo > hi) continue;
     const int64_t from = ClampToInt(std::ceil(lo - e), 0, Width());
     const int64_t to = ClampToInt(std::floor(hi - e), -1, Width() - 1);
-    auto* line = reinterpret_cast<QRgb*>(image_.scanLine(static_cast<int>(y)));
-    for (int64_t x = from; x <= to; ++x) line[x] = rgb;
+    if (from > to) continue;
+    if (from == 0 && to == Width() - 1) {
+      CoverRow(y, rgb);  // written later, once, if nothing covers it again
+      continue;
+    }
+    FillRun(Row(raster, y) + from, to - from + 1, rgb, rgb);
   }
 }
 
-void QImageCanvas::Put(Pixel x, Pixel y, QRgb rgb) {
-  if (x < 0 || y < 0 || x >= Width() || y >= Height()) return;
-  reinterpret_cast<QRgb*>(image_.scanLine(static_cast<int>(y)))[x] = rgb;
+void QImageCanvas::Put(const Raster& r, Pixel x, Pixel y, QRgb rgb) {
+  if (x < 0 || y < 0 || x >= r.width || y >= r.height) return;
+  Row(r, y)[x] = rgb;
 }
 
 void QImageCanvas::SetPixel(Pixel x, Pixel y, TColor color) {
-  Put(x, y, ColorOf(color).rgb());
+  Put(Pixels(), x, y, ColorOf(color).rgb());
+}
+
+void QImageCanvas::CheckerBand(Pixel left, Pixel top, Pixel right, Pixel bottom, TColor color) {
+  const int64_t w = Width(), h = Height();
+  left = std::max<Pixel>(left, 0);
+  top = std::max<Pixel>(top, 0);
+  right = std::min<Pixel>(right, w - 1);
+  bottom = std::min<Pixel>(bottom, h - 1);
+  if (left > right || top > bottom) return;
+  const QRgb rgb = ColorOf(color).rgb();
+  const bool fullWidth = left == 0 && right == w - 1;
+  const Raster r = Pixels();
+  for (Pixel y = top; y <= bottom; ++y) {
+    RowFill& f = rows_[static_cast<size_t>(y)];
+    if (fullWidth && f.pending) {
+      f.even = rgb;
+      continue;
+    }
+    QRgb* line = Row(r, y);
+    for (Pixel x = left + ((left + y) & 1); x <= right; x += 2) line[x] = rgb;
+  }
 }
 
 void QImageCanvas::Ellipse(Pixel left, Pixel top, Pixel right, Pixel bottom) {
   const int64_t far = 4 * (static_cast<int64_t>(Width()) + Height()) + 64;
   if (right < -far || bottom < -far || left > far || top > far) return;
   if (right - left > far || bottom - top > far) return;
+  WriteRows(top - 1, bottom + 1);
   QPainter& p = Painter();
   p.setRenderHint(QPainter::Antialiasing, false);
   p.setPen(QPen(ColorOf(pen.color), 0));
@@ -274,6 +453,8 @@ void QImageCanvas::Text(Pixel x, Pixel y, std::string_view utf8) {
   p.setFont(FontFor(font));
   const QFontMetrics fm = p.fontMetrics();
   const int ix = static_cast<int>(x), iy = static_cast<int>(y);
+  // Glyphs stay well within a line height of their box.
+  WriteRows(iy - fm.height(), iy + 2 * fm.height());
   if (fill.solid)
     p.fillRect(QRect(ix, iy, fm.horizontalAdvance(s), fm.height()), ColorOf(fill.color));
   p.setPen(ColorOf(font.color));

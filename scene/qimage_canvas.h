@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <optional>
+#include <vector>
 
 #include "scene/canvas.h"
 
@@ -14,6 +15,11 @@ namespace foko {
 // information panel's fixed offsets from the right edge fit its texts.
 inline constexpr const char* kDrawingFontFamily = "Liberation Sans";
 
+// Rows that something covered from edge to edge in one colour (or in the
+// checkerboard of a dotted band) are only noted, and written when something
+// else lands on them or the picture is read. Clearing the area, and pens so
+// wide that each line covers it, then cost one fill per redraw, not one per
+// line.
 class QImageCanvas : public Canvas {
  public:
   explicit QImageCanvas(QSize size);
@@ -24,11 +30,12 @@ class QImageCanvas : public Canvas {
 
   // A new white image of the given size; the pen, fill and font stay.
   void Resize(QSize size);
-  // The picture; call Flush() first when drawing calls were made.
-  const QImage& image() const { return image_; }
+  // The picture as drawn so far (ends a run of drawing calls like Flush).
+  const QImage& image() const;
 
   void Line(Pixel x1, Pixel y1, Pixel x2, Pixel y2) override;
   void SetPixel(Pixel x, Pixel y, TColor color) override;
+  void CheckerBand(Pixel left, Pixel top, Pixel right, Pixel bottom, TColor color) override;
   void Ellipse(Pixel left, Pixel top, Pixel right, Pixel bottom) override;
   void Text(Pixel x, Pixel y, std::string_view utf8) override;
   void Flush() override;
@@ -41,14 +48,38 @@ class QImageCanvas : public Canvas {
   void FillWhite() override;
 
  private:
+  // A row not written yet holds `even` where x + y is even, `odd` elsewhere.
+  struct RowFill {
+    QRgb even = 0, odd = 0;
+    bool pending = false;
+  };
+
+  // The image's pixels, for one drawing call (the image may have been
+  // shared since the last one).
+  struct Raster {
+    uchar* bits;
+    qsizetype bytesPerLine;
+    int64_t width, height;
+  };
+  Raster Pixels() const;
+
   QPainter& Painter();
+  // Row y ready to be drawn on: written first when it is pending.
+  QRgb* Row(const Raster& r, int64_t y) const;
+  // Writes the pending rows among top … bottom (clipped to the image).
+  void WriteRows(int64_t top, int64_t bottom) const;
+  void CoverRow(int64_t y, QRgb rgb);
+  void CoverAll(QRgb rgb);
   // Sets one pixel when it lies inside the image.
-  void Put(Pixel x, Pixel y, QRgb rgb);
+  void Put(const Raster& r, Pixel x, Pixel y, QRgb rgb);
   // A round-ended band of the given width along the segment.
-  void FillCapsule(long double ax, long double ay, long double bx, long double by, int width,
-                   QRgb rgb);
-  QImage image_;
-  std::optional<QPainter> painter_;
+  void FillCapsule(const Raster& r, long double ax, long double ay, long double bx, long double by,
+                   int width, QRgb rgb);
+
+  // Writing the pending rows does not change the picture, so image() may.
+  mutable QImage image_;
+  mutable std::optional<QPainter> painter_;
+  mutable std::vector<RowFill> rows_;
 };
 
 }  // namespace foko

@@ -8,3 +8,6 @@ foko_test(test_main_window SOURCES test_main_window.cpp LIBS app_ui Qt6::Test)
 foko_test(test_e2e SOURCES test_e2e.cpp LIBS Qt6::Gui)
 target_compile_definitions(test_e2e PRIVATE FOKORAMA_EXE="$<TARGET_FILE:fokorama>")
 add_dependencies(test_e2e fokorama)
+
+# Extreme inputs on the real window: faults, messages, huge pens.
+foko_test(test_redraw_faults SOURCES test_redraw_faults.cpp LIBS app_ui Qt6::Test)
