@@ -1,5 +1,6 @@
 #include "scene/qimage_canvas.h"
 
+#include <QFontMetrics>
 #include <QString>
 #include <algorithm>
 #include <cmath>
@@ -184,6 +185,24 @@ void FillRun(QRgb* p, int64_t n, QRgb a, QRgb b) {
   for (; i < n; ++i) p[i] = (i & 1) ? b : a;
 }
 
+// A text of hundreds of characters (a value of 1e300 shown in full) is cut a
+// few characters past the right edge, so that laying out what cannot show
+// costs nothing. Each character is counted a pixel narrower than it is,
+// which more than covers the closed-up letters and kerning: every
+// character kept in front of the cut is laid out as before.
+void CutBeyondRightEdge(QString& s, const QFontMetrics& fm, int room) {
+  constexpr qsizetype kLong = 64, kBeyond = 8;
+  if (s.size() <= kLong) return;
+  int advance = 0;
+  for (qsizetype i = 0; i < s.size(); ++i) {
+    if (advance > room) {
+      if (i + kBeyond < s.size()) s.truncate(i + kBeyond);
+      return;
+    }
+    advance += std::max(fm.horizontalAdvance(s.at(i)) - 1, 0);
+  }
+}
+
 // Whether every pixel centre of the w × h area, moved by e, lies at least a
 // pixel inside the band of radius r around the segment: then the band
 // covers the area, whatever the rounding of its edges.
@@ -242,7 +261,10 @@ QFont QImageCanvas::FontFor(const CanvasFont& f) {
 }
 
 QPainter& QImageCanvas::Painter() {
-  if (!painter_) painter_.emplace(&image_);
+  if (!painter_) {
+    painter_.emplace(&image_);
+    painterFont_.reset();
+  }
   return *painter_;
 }
 
@@ -448,11 +470,17 @@ void QImageCanvas::Text(Pixel x, Pixel y, std::string_view utf8) {
   // Text far outside the area cannot show.
   const int64_t far = 1 << 20;
   if (x < -far || y < -far || x > far || y > far) return;
-  const QString s = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+  QString s = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
   QPainter& p = Painter();
-  p.setFont(FontFor(font));
+  // The painter's font is set only when the canvas font has changed: most
+  // texts of a redraw share one font, and a new QFont is looked up again.
+  if (!painterFont_ || *painterFont_ != font) {
+    p.setFont(FontFor(font));
+    painterFont_ = font;
+  }
   const QFontMetrics fm = p.fontMetrics();
   const int ix = static_cast<int>(x), iy = static_cast<int>(y);
+  CutBeyondRightEdge(s, fm, Width() - ix);
   // Glyphs stay well within a line height of their box.
   WriteRows(iy - fm.height(), iy + 2 * fm.height());
   if (fill.solid)

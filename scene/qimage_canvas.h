@@ -79,6 +79,7 @@ class QImageCanvas : public Canvas {
   // Writing the pending rows does not change the picture, so image() may.
   mutable QImage image_;
   mutable std::optional<QPainter> painter_;
+  std::optional<CanvasFont> painterFont_;  // the font set on painter_
   mutable std::vector<RowFill> rows_;
 };
 

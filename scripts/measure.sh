@@ -31,12 +31,13 @@ cleanup() {
 }
 trap cleanup EXIT
 
-for n in $(seq 140 180); do [[ -e /tmp/.X$n-lock ]] || break; done
-Xvfb ":$n" -screen 0 1920x1200x24 -nolisten tcp >/dev/null 2>&1 &
-xpid=$!
-export DISPLAY=":$n"
+# The server picks a free display itself and names it once it is ready.
 unset QT_QPA_PLATFORM
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xpid=$!
+for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
+[[ -s $work/display ]] || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n 1 "$work/display")"
 # A settings folder of its own, so that nothing of the user's is read.
 export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
@@ -44,20 +45,32 @@ chmod 700 "$XDG_RUNTIME_DIR"
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
-# Starts the program and prints the milliseconds until the axis shows: the
-# pixel 20 to the right of the drawing area's left edge on its middle row is
-# black once the first picture is on screen.
+# Starts the program and sets elapsed to the milliseconds until the first
+# picture shows: 20 pixels right of the drawing area's left edge, its middle
+# row is the black axis and the pixel 20 rows above it white (a window not
+# painted yet shows neither).
 start_and_wait() {
-  local t0 win="" geometry w h x y
-  t0=$(now_ms)
-  "$prog" >/dev/null 2>&1 &
-  apid=$!
-  for _ in $(seq 2000); do
-    win=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1) || true
+  local t0 win="" geometry w h x y attempt
+  # Now and then the program cannot connect to a fresh server and gives up
+  # at once; such a start is not counted but made again.
+  for attempt in 1 2 3; do
+    t0=$(now_ms)
+    "$prog" >"$work/program.log" 2>&1 &
+    apid=$!
+    for _ in $(seq 2000); do
+      # By process: the window of the previous start may not be gone yet.
+      win=$(xdotool search --onlyvisible --pid "$apid" --name "^$title\$" 2>/dev/null |
+        head -n 1) || true
+      [[ -n $win ]] && break
+      kill -0 "$apid" 2>/dev/null || break
+      sleep 0.005
+    done
     [[ -n $win ]] && break
-    sleep 0.005
+    echo "start $attempt failed:" >&2
+    cat "$work/program.log" >&2
+    stop_program
   done
-  [[ -n $win ]] || { echo "no window titled $title" >&2; return 1; }
+  [[ -n $win ]] || return 1
   geometry=$(xdotool getwindowgeometry --shell "$win")
   w=$(sed -n 's/^WIDTH=//p' <<<"$geometry")
   h=$(sed -n 's/^HEIGHT=//p' <<<"$geometry")
@@ -65,8 +78,9 @@ start_and_wait() {
   x=$((80 + 20))
   y=$(((h - 80) / 2))
   for _ in $(seq 2000); do
-    if import -window "$win" -crop "1x1+$x+$y" txt:- 2>/dev/null | grep -q '#000000'; then
-      echo $(($(now_ms) - t0))
+    if import -window "$win" -crop "1x21+$x+$((y - 20))" txt:- 2>/dev/null |
+      awk '/^0,0:/ {top = $NF} /^0,20:/ {axis = $NF} END {exit !(top == "white" && axis == "black")}'; then
+      elapsed=$(($(now_ms) - t0))
       return 0
     fi
   done
@@ -77,14 +91,15 @@ start_and_wait() {
 median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
 times=()
-for i in $(seq "$runs"); do
-  times+=("$(start_and_wait)")
+for _ in $(seq "$runs"); do
+  start_and_wait  # not in a subshell: apid must reach stop_program
+  times+=("$elapsed")
   stop_program
 done
 echo "start to first picture (ms): ${times[*]}; median $(printf '%s\n' "${times[@]}" | median)"
 
 # One more start for memory and idle CPU.
-start_and_wait >/dev/null
+start_and_wait
 sleep 2  # the three timer redraws after the start, 500 ms apart
 echo "peak RSS after the start redraws: $(awk '/VmHWM/ {print $2, $3}' "/proc/$apid/status")"\
 "; RSS now $(awk '/VmRSS/ {print $2, $3}' "/proc/$apid/status")"
