@@ -239,8 +239,8 @@ void QImageCanvas::Resize(QSize size) {
 }
 
 const QImage& QImageCanvas::image() const {
-  painter_.reset();
   WriteRows(0, image_.height() - 1);
+  painter_.reset();
   return image_;
 }
 
@@ -260,7 +260,7 @@ QFont QImageCanvas::FontFor(const CanvasFont& f) {
   return font;
 }
 
-QPainter& QImageCanvas::Painter() {
+QPainter& QImageCanvas::Painter() const {
   if (!painter_) {
     painter_.emplace(&image_);
     painterFont_.reset();
@@ -269,8 +269,8 @@ QPainter& QImageCanvas::Painter() {
 }
 
 void QImageCanvas::Flush() {
-  painter_.reset();
   WriteRows(0, Height() - 1);
+  painter_.reset();
 }
 
 void QImageCanvas::FillWhite() {
@@ -301,10 +301,31 @@ void QImageCanvas::WriteRows(int64_t top, int64_t bottom) const {
   top = std::max<int64_t>(top, 0);
   bottom = std::min<int64_t>(bottom, static_cast<int64_t>(rows_.size()) - 1);
   std::optional<Raster> r;
-  for (int64_t y = top; y <= bottom; ++y) {
-    if (!rows_[static_cast<size_t>(y)].pending) continue;
+  for (int64_t y = top; y <= bottom;) {
+    const RowFill f = rows_[static_cast<size_t>(y)];
+    if (!f.pending) {
+      ++y;
+      continue;
+    }
+    // Rows pending in one colour next to each other are filled as one band
+    // (the rest of the area once a redraw is over).
+    int64_t end = y + 1;
+    const auto same = [&](int64_t row) {
+      const RowFill& g = rows_[static_cast<size_t>(row)];
+      return g.pending && g.even == f.even && g.odd == f.odd;
+    };
+    while (end <= bottom && same(end)) ++end;
     if (!r) r = Pixels();  // once, and only when something is written
-    Row(*r, y);
+    if (f.even == f.odd && end - y >= 8) {
+      for (int64_t row = y; row < end; ++row) rows_[static_cast<size_t>(row)].pending = false;
+      // Qt's own fill is faster than a loop of ours.
+      Painter().fillRect(
+          QRect(0, static_cast<int>(y), static_cast<int>(r->width), static_cast<int>(end - y)),
+          QColor::fromRgb(f.even));
+    } else {
+      for (int64_t row = y; row < end; ++row) Row(*r, row);
+    }
+    y = end;
   }
 }
 

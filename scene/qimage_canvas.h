@@ -63,7 +63,7 @@ class QImageCanvas : public Canvas {
   };
   Raster Pixels() const;
 
-  QPainter& Painter();
+  QPainter& Painter() const;
   // Row y ready to be drawn on: written first when it is pending.
   QRgb* Row(const Raster& r, int64_t y) const;
   // Writes the pending rows among top … bottom (clipped to the image).
@@ -79,7 +79,7 @@ class QImageCanvas : public Canvas {
   // Writing the pending rows does not change the picture, so image() may.
   mutable QImage image_;
   mutable std::optional<QPainter> painter_;
-  std::optional<CanvasFont> painterFont_;  // the font set on painter_
+  mutable std::optional<CanvasFont> painterFont_;  // the font set on painter_
   mutable std::vector<RowFill> rows_;
 };
 
