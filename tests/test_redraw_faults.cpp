@@ -138,7 +138,8 @@ TEST_F(RedrawFaults, ExtremeInputsShowAtMostOneMessageAndTheNextValidInputDraws)
     ASSERT_TRUE(f->Timer1->isActive());
     box->shown.clear();
     box->mostOpen = 0;
-    // While the box is up the timer keeps ticking and the area is clicked.
+    // While the box is up the timer keeps ticking and other redraws (the
+    // settings dialog's, a resize's) may come.
     box->whileOpen = [f] {
       for (int i = 0; i < 3; ++i) f->Timer1Timer();
       f->SpeedButton1Click();
