@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing need on Debian 12, when missing.
+# clang 14 with its runtime libraries builds the fuzz targets (libFuzzer).
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
@@ -8,6 +9,7 @@ packages=(
   fonts-liberation2 qt6-translations-l10n locales
   xvfb xdotool imagemagick x11-utils
   desktop-file-utils appstream dpkg-dev
+  clang-14 libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do
