@@ -10,6 +10,7 @@ cd "$(dirname "$0")"
 
 start=$SECONDS
 summary=()
+minutes() { echo "$(($1 / 60)) min $(($1 % 60)) s"; }
 print_summary() {
   echo
   echo "==== summary ===="
@@ -23,7 +24,7 @@ stage() {
   shift
   echo
   echo "==== $name ===="
-  local log status=0
+  local log status=0 began=$SECONDS
   log=$(mktemp)
   "$@" 2>&1 | tee "$log" || status=$?
   local last
@@ -33,10 +34,10 @@ stage() {
   if ((status != 0)); then
     summary+=("$name: FAILED${last:+ ($last)}")
     print_summary
-    echo "FAILED: $name, after $(((SECONDS - start) / 60)) min $(((SECONDS - start) % 60)) s"
+    echo "FAILED: $name, after $(minutes $((SECONDS - start)))"
     exit 1
   fi
-  summary+=("$name: ${last:-passed}")
+  summary+=("$name: ${last:-passed} [$(minutes $((SECONDS - began)))]")
 }
 
 stage "set-up" scripts/setup.sh
@@ -45,4 +46,4 @@ stage "asan suite" scripts/suite.sh asan
 stage "fuzzing" scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
 
 print_summary
-echo "ALL CHECKS PASSED in $(((SECONDS - start) / 60)) min $(((SECONDS - start) % 60)) s"
+echo "ALL CHECKS PASSED in $(minutes $((SECONDS - start)))"
