@@ -8,6 +8,8 @@ namespace foko {
 DrawingArea::DrawingArea(QWidget* parent) : QWidget(parent), canvas_(QSize(1, 1)) {
   // The image covers the whole area; nothing underneath needs painting.
   setAttribute(Qt::WA_OpaquePaintEvent);
+  // Moves without a button pressed show where the object can be grabbed.
+  setMouseTracking(true);
   FitCanvas();
 }
 
@@ -42,15 +44,53 @@ void DrawingArea::resizeEvent(QResizeEvent* event) {
   FitCanvas();
 }
 
+void DrawingArea::HoverAt(QPoint at) {
+  if (hooks_.canGrab && hooks_.canGrab(at))
+    setCursor(Qt::OpenHandCursor);
+  else
+    unsetCursor();
+}
+
 void DrawingArea::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) pressed_ = true;
+  if (event->button() == Qt::LeftButton) {
+    pressed_ = true;
+    dragging_ = false;
+    pressAt_ = event->position().toPoint();
+    holding_ = hooks_.grab && hooks_.grab(pressAt_);
+    if (holding_) setCursor(Qt::ClosedHandCursor);
+  }
   QWidget::mousePressEvent(event);
 }
 
+void DrawingArea::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint at = event->position().toPoint();
+  if (holding_ && !(event->buttons() & Qt::LeftButton)) {
+    // The release went elsewhere (a message box opened meanwhile): the
+    // hold has ended without a click.
+    pressed_ = holding_ = dragging_ = false;
+    if (hooks_.release) hooks_.release();
+  }
+  if (holding_) {
+    if (!dragging_ && (at - pressAt_).manhattanLength() >= kDragStartDistance) dragging_ = true;
+    if (dragging_ && hooks_.drag) hooks_.drag(at);
+  } else if (!(event->buttons() & Qt::LeftButton)) {
+    HoverAt(at);
+  }
+  QWidget::mouseMoveEvent(event);
+}
+
 void DrawingArea::mouseReleaseEvent(QMouseEvent* event) {
-  const bool click =
-      pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-  if (event->button() == Qt::LeftButton) pressed_ = false;
+  const bool left = event->button() == Qt::LeftButton;
+  // A drag of the object has redrawn through the sliders; it is no click.
+  const bool click = pressed_ && left && !dragging_ && rect().contains(event->position().toPoint());
+  if (left) {
+    pressed_ = false;
+    const bool held = holding_;
+    holding_ = false;
+    dragging_ = false;
+    if (held && hooks_.release) hooks_.release();
+    HoverAt(event->position().toPoint());
+  }
   QWidget::mouseReleaseEvent(event);
   if (click) emit clicked();
 }

@@ -2,11 +2,26 @@
 // image, so it survives being covered; the scene draws on its canvas.
 #pragma once
 
+#include <QPoint>
 #include <QWidget>
+#include <functional>
 
 #include "scene/qimage_canvas.h"
 
 namespace foko {
+
+// How the window lets the user take hold of the picture's object with the
+// pointer. All of them may be left empty.
+struct DragHooks {
+  std::function<bool(QPoint)> canGrab;  // is something to grab at this point?
+  std::function<bool(QPoint)> grab;     // a left press: take hold, if anything is there
+  std::function<void(QPoint)> drag;     // the pointer moved while holding
+  std::function<void()> release;        // the left button came up
+};
+
+// The pointer must move this far (in pixels, along x plus along y) from the
+// press before a hold becomes a drag; a shaking hand still clicks.
+inline constexpr int kDragStartDistance = 3;
 
 class DrawingArea : public QWidget {
   Q_OBJECT
@@ -19,8 +34,13 @@ class DrawingArea : public QWidget {
   // Ends a drawing and schedules its repaint.
   void Present();
 
+  void SetDragHooks(DragHooks hooks) { hooks_ = std::move(hooks); }
+  // Whether the pointer is holding the object.
+  bool Holding() const { return holding_; }
+
  signals:
-  // A left click (press and release inside the area).
+  // A left click (press and release inside the area) that did not drag
+  // the object.
   void clicked();
 
  protected:
@@ -28,11 +48,18 @@ class DrawingArea : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
   void FitCanvas();
+  // The open hand where the object can be grabbed, the arrow elsewhere.
+  void HoverAt(QPoint at);
   QImageCanvas canvas_;
+  DragHooks hooks_;
   bool pressed_ = false;
+  bool holding_ = false;   // a left press took hold of the object
+  bool dragging_ = false;  // and it has moved since
+  QPoint pressAt_;
 };
 
 }  // namespace foko

@@ -1,6 +1,11 @@
 // Фокорама: the ray construction of the image a thin lens forms.
 #include <QApplication>
+#include <QDirIterator>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QStandardPaths>
+#include <QTranslator>
 #include <memory>
 
 #include "app/key_filter.h"
@@ -21,6 +26,19 @@ int main(int argc, char** argv) {
   // boxes; as the application name it also names the configuration folder.
   QApplication::setApplicationName(QString::fromUtf8(foko::kAppTitle));
   QApplication::setFont(foko::WindowFont());
+  // The desktop matches the windows to the installed entry and its icon by
+  // this id; the embedded sizes serve where no entry is installed.
+  QGuiApplication::setDesktopFileName(QStringLiteral(FOKORAMA_APP_ID));
+  QIcon icon;
+  for (QDirIterator it(QStringLiteral(":/fokorama/icons")); it.hasNext();) icon.addFile(it.next());
+  QApplication::setWindowIcon(icon);
+
+  // Qt's own dialogs and menus (the colour dialog, an edit's context menu)
+  // speak Russian like the rest of the program.
+  QTranslator qtTranslator;
+  if (qtTranslator.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QApplication::installTranslator(&qtTranslator);
 
   foko::MessageReporter reporter(std::make_unique<foko::QMessageErrorBox>());
   const std::string settingsPath = foko::SettingsPathFor(

@@ -1,18 +1,27 @@
 #include "app/main_window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMimeData>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QSlider>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
@@ -60,6 +69,46 @@ char SystemDecimalSeparator() {
 RedrawResult SceneRedraw(const SceneControls& controls, char decimalSeparator, TScene& scene,
                          const StyleSet& styles, Canvas& canvas) {
   return foko::SpeedButton1Click(controls, decimalSeparator, scene, styles, canvas);
+}
+
+QString AskSavePath(QWidget* parent, const QString& suggested) {
+  QFileDialog dialog(parent, QStringLiteral("Сохранить рисунок как"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  const QStringList filters = PictureFilters();
+  dialog.setNameFilters(filters);
+  const PictureFormat start = FormatOfPath(suggested, PictureFormat::Png);
+  dialog.selectNameFilter(filters[static_cast<int>(start)]);
+  dialog.setDefaultSuffix(ExtensionOf(start));
+  dialog.selectFile(suggested);
+  // Choosing another format changes the name's extension with it.
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                   [&dialog, filters](const QString& filter) {
+                     const qsizetype i = filters.indexOf(filter);
+                     if (i < 0) return;
+                     const QString ext = ExtensionOf(static_cast<PictureFormat>(i));
+                     dialog.setDefaultSuffix(ext);
+                     const QStringList typed = dialog.selectedFiles();
+                     if (!typed.isEmpty() && !QFileInfo(typed.first()).isDir())
+                       dialog.selectFile(QFileInfo(typed.first()).completeBaseName() +
+                                         QStringLiteral(".") + ext);
+                   });
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  QString path = dialog.selectedFiles().first();
+  // A name with some other extension gets the chosen format's as well.
+  const qsizetype chosen = filters.indexOf(dialog.selectedNameFilter());
+  const auto format = chosen < 0 ? start : static_cast<PictureFormat>(chosen);
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  if (suffix != QLatin1String("png") && suffix != QLatin1String("svg") &&
+      suffix != QLatin1String("pdf"))
+    path += QStringLiteral(".") + ExtensionOf(format);
+  return path;
+}
+
+bool AskPrinter(QWidget* parent, QPrinter& printer) {
+  QPrintDialog dialog(&printer, parent);
+  dialog.setWindowTitle(QStringLiteral("Печать"));
+  return dialog.exec() == QDialog::Accepted;
 }
 
 bool HintPause::eventFilter(QObject* watched, QEvent* event) {
@@ -203,6 +252,58 @@ void TForm1::CreateControls() {
   connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
   connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
   Timer1->start();
+
+  CreateExportActions();
+  CreateDragHooks();
+}
+
+void TForm1::CreateExportActions() {
+  auto action = [this](const QString& text, QKeyCombination key, void (TForm1::*slot)()) {
+    auto* a = new QAction(text, this);
+    a->setShortcut(QKeySequence(key));
+    // Anywhere in the window; an edit with the focus keeps its own Ctrl+C,
+    // because it claims the standard editing keys before shortcuts see them.
+    a->setShortcutContext(Qt::WindowShortcut);
+    connect(a, &QAction::triggered, this, slot);
+    return a;
+  };
+  CopyAction =
+      action(QStringLiteral("Копировать рисунок"), Qt::CTRL | Qt::Key_C, &TForm1::CopyPicture);
+  SaveAction = action(QStringLiteral("Сохранить рисунок как..."), Qt::CTRL | Qt::Key_S,
+                      &TForm1::SavePictureAs);
+  PrintAction = action(QStringLiteral("Печать..."), Qt::CTRL | Qt::Key_P, &TForm1::PrintPicture);
+  // The right button opens them as the drawing area's menu.
+  Label1->setContextMenuPolicy(Qt::ActionsContextMenu);
+  Label1->addAction(CopyAction);
+  Label1->addAction(SaveAction);
+  auto* separator = new QAction(this);
+  separator->setSeparator(true);
+  Label1->addAction(separator);
+  Label1->addAction(PrintAction);
+}
+
+void TForm1::CreateDragHooks() {
+  DragHooks hooks;
+  hooks.canGrab = [this](QPoint at) {
+    return drawn_ && HitObject(CurrentDragScene(), at.x(), at.y()).Any();
+  };
+  hooks.grab = [this](QPoint at) {
+    if (!drawn_) return false;
+    heldScene_ = CurrentDragScene();
+    grip_ = HitObject(heldScene_, at.x(), at.y());
+    pressAt_ = at;
+    return grip_.Any();
+  };
+  hooks.drag = [this](QPoint at) {
+    const DragPositions to =
+        DragObject(heldScene_, grip_, pressAt_.x(), pressAt_.y(), at.x(), at.y());
+    // Each slider that changes redraws through its own signal.
+    if (to.TrackBar1) TrackBar1->setValue(*to.TrackBar1);
+    if (to.TrackBar2) TrackBar2->setValue(*to.TrackBar2);
+    if (to.TrackBar3) TrackBar3->setValue(*to.TrackBar3);
+  };
+  hooks.release = [this] { grip_ = {}; };
+  Label1->SetDragHooks(std::move(hooks));
 }
 
 void TForm1::FormCreate() {
@@ -319,6 +420,8 @@ RedrawResult TForm1::Redraw() {
     result = {RedrawOutcome::Fault, e.what()};
   }
   Label1->Present();
+  drawn_ = result.outcome == RedrawOutcome::Drawn;
+  drawnKind_ = SpeedButton4->isChecked() ? DragObjectKind::Point : DragObjectKind::Segment;
   return result;
 }
 
@@ -345,6 +448,79 @@ void TForm1::Timer1Timer() {
     Timer1->stop();
   else if (!Timer1->isActive())
     Timer1->start();
+}
+
+DragScene TForm1::CurrentDragScene() const {
+  const TScene& s = scene_;
+  return DragScene{s.X0, s.Y0, s.K, s.F, s.A1, s.H1, s.H3, drawnKind_};
+}
+
+Picture TForm1::CurrentPicture() {
+  Picture picture;
+  const QImageCanvas& area = Label1->canvas();
+  picture.size = area.image().size();
+  picture.pen = area.pen;
+  picture.fill = area.fill;
+  picture.font = area.font;
+  // A copy of the scene: exporting changes nothing the window holds.
+  picture.draw = [this, controls = ReadControls(), separator = SystemDecimalSeparator(),
+                  scene = scene_](Canvas& canvas) {
+    TScene copy = scene;
+    try {
+      return env_.redraw(controls, separator, copy, styles_, canvas);
+    } catch (const std::exception& e) {
+      return RedrawResult{RedrawOutcome::Fault, e.what()};
+    }
+  };
+  return picture;
+}
+
+void TForm1::CopyPicture() {
+  const Picture picture = CurrentPicture();
+  QImage image;
+  if (const ExportResult r = RenderImage(picture, image); !r.ok) {
+    ReportFault(r.message);
+    return;
+  }
+  auto* data = new QMimeData;
+  data->setImageData(image);
+  // Programs that take vectors get lines and text rather than pixels.
+  QByteArray svg;
+  if (RenderSvg(picture, svg).ok) data->setData(QStringLiteral("image/svg+xml"), svg);
+  QGuiApplication::clipboard()->setMimeData(data);
+}
+
+void TForm1::SavePictureAs() {
+  QString folder = saveFolder_;
+  if (folder.isEmpty() || !QFileInfo(folder).isDir())
+    folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
+  const QString suggested =
+      QDir(folder).filePath(DefaultPictureName(SpeedButton2->isChecked(), saveFormat_));
+  const QString path = env_.askSavePath ? env_.askSavePath(this, suggested) : QString();
+  if (!path.isEmpty()) SavePictureTo(path);
+}
+
+bool TForm1::SavePictureTo(const QString& path) {
+  const PictureFormat format = FormatOfPath(path, PictureFormat::Png);
+  const ExportResult r = SavePicture(CurrentPicture(), path, format);
+  if (!r.ok) {
+    ReportFault(r.message);
+    return false;
+  }
+  saveFolder_ = QFileInfo(path).absolutePath();
+  saveFormat_ = format;
+  return true;
+}
+
+void TForm1::PrintPicture() {
+  const Picture picture = CurrentPicture();
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setDocName(QString::fromUtf8(kAppTitle));
+  printer.setPageOrientation(picture.size.width() >= picture.size.height() ? QPageLayout::Landscape
+                                                                           : QPageLayout::Portrait);
+  if (!env_.askPrinter || !env_.askPrinter(this, printer)) return;
+  if (const ExportResult r = foko::PrintPicture(picture, printer); !r.ok) ReportFault(r.message);
 }
 
 void TForm1::Button1Click() {

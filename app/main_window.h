@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QFont>
+#include <QPoint>
 #include <QPointer>
 #include <QWidget>
 #include <array>
@@ -11,13 +12,17 @@
 #include <memory>
 #include <string>
 
+#include "app/drag.h"
+#include "app/export.h"
 #include "scene/redraw.h"
 #include "scene/scene.h"
 #include "util/line_list.h"
 #include "util/reporter.h"
 
+class QAction;
 class QApplication;
 class QCheckBox;
+class QPrinter;
 
 class QLabel;
 class QLineEdit;
@@ -60,10 +65,22 @@ using RedrawHandler = std::function<RedrawResult(const SceneControls&, char deci
 RedrawResult SceneRedraw(const SceneControls& controls, char decimalSeparator, TScene& scene,
                          const StyleSet& styles, Canvas& canvas);
 
+// Asks where to save the picture, suggesting a path; empty when cancelled.
+// The answer carries a known picture extension.
+using AskSavePathFn = std::function<QString(QWidget* parent, const QString& suggested)>;
+// Lets the user choose and set up the printer; false when cancelled.
+using AskPrinterFn = std::function<bool(QWidget* parent, QPrinter& printer)>;
+
+// The standard file dialog with the picture formats, and the print dialog.
+QString AskSavePath(QWidget* parent, const QString& suggested);
+bool AskPrinter(QWidget* parent, QPrinter& printer);
+
 struct MainWindowEnv {
   std::string settingsPath;      // SettingsPath: read once at creation
-  Reporter* reporter = nullptr;  // faults of the redraw and of the settings file
+  Reporter* reporter = nullptr;  // faults of the redraw, the settings file and exports
   RedrawHandler redraw = SceneRedraw;
+  AskSavePathFn askSavePath = AskSavePath;
+  AskPrinterFn askPrinter = AskPrinter;
 };
 
 class TForm1 : public QWidget {
@@ -91,6 +108,11 @@ class TForm1 : public QWidget {
   std::array<QLabel*, 11> DistanceRuler{};
   std::array<QLabel*, 5> HeightRuler{};
 
+  // The picture's context menu and window shortcuts (Ctrl+C, Ctrl+S, Ctrl+P).
+  QAction* CopyAction = nullptr;
+  QAction* SaveAction = nullptr;
+  QAction* PrintAction = nullptr;
+
   TScene& Scene() { return scene_; }
   StyleSet& Styles() { return styles_; }
   LineList& SettingsList() { return settingsList_; }
@@ -107,6 +129,20 @@ class TForm1 : public QWidget {
   void Timer1Timer();
   void Button1Click();
 
+  // The current picture, drawn anew by the redraw handler on any canvas.
+  Picture CurrentPicture();
+  // The picture as PNG and SVG on the clipboard.
+  void CopyPicture();
+  // Asks for a file and saves the picture there.
+  void SavePictureAs();
+  // Saves the picture in the format the path's extension names (PNG when
+  // none); a failure is reported. True when saved.
+  bool SavePictureTo(const QString& path);
+  void PrintPicture();
+
+  // What the picture on the area was drawn from, for grabbing its object.
+  DragScene CurrentDragScene() const;
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
@@ -118,6 +154,8 @@ class TForm1 : public QWidget {
   void FormConstrainedResize();
   RedrawResult Redraw();
   void ReportFault(const std::string& message);
+  void CreateExportActions();
+  void CreateDragHooks();
 
   MainWindowEnv env_;
   TScene scene_;
@@ -127,6 +165,19 @@ class TForm1 : public QWidget {
   QPointer<QDialog> settingsDialog_;
   std::unique_ptr<QStyle> sliderStyle_;
   bool centred_ = false;
+
+  // The area shows a completed drawing of the scene's values (not a red
+  // line over an older one): only then can its object be grabbed.
+  bool drawn_ = false;
+  DragObjectKind drawnKind_ = DragObjectKind::Segment;
+  // The hold on the object: the scene at the press, what was grabbed, where.
+  DragScene heldScene_;
+  DragGrip grip_;
+  QPoint pressAt_;
+
+  // Where the last picture was saved, and as what, for the next suggestion.
+  QString saveFolder_;
+  PictureFormat saveFormat_ = PictureFormat::Png;
 };
 
 }  // namespace foko

@@ -6,25 +6,18 @@
 
 #include "scene/construction.h"
 #include "scene/primitives.h"
+#include "scene/sketch.h"
 
 namespace foko {
 
 void RisPoint(DrawContext& ctx) {
   RisLinza(ctx);
 
-  Canvas& c = ctx.canvas;
-  TScene& s = ctx.scene;
-  const TLineStyle& object = ctx.styles[ObjectStyle];
-  const TLineStyle& image = ctx.styles[ImageStyle];
-  const TLineStyle& ray = ctx.styles[RayStyle];
-  constexpr PenStyle solid = PenStyle::psSolid;
-  constexpr PenStyle dotted = PenStyle::psDot;
-  auto checked = [&](int box) { return ctx.checks[static_cast<size_t>(box - 1)]; };
-  auto segment = [&](const TLineStyle& st, PenStyle pen, double x1, double y1, double x2,
-                     double y2) { PlotSegment(c, s, st, pen, x1, y1, x2, y2); };
-  auto label = [&](int32_t dx, int32_t dy, const char* text, double x, double y) {
-    PlotLabel(c, s, dx, dy, text, x, y);
-  };
+  const Sketch k(ctx);
+  Canvas& c = k.c;
+  TScene& s = k.s;
+  const TLineStyle &object = k.object, &image = k.image, &ray = k.ray;
+  constexpr PenStyle solid = Sketch::solid, dotted = Sketch::dotted;
   // A dot leaves the fill solid; later labels and dotted lines must not get
   // a coloured background.
   auto clearFill = [&] { c.fill.solid = false; };
@@ -36,34 +29,34 @@ void RisPoint(DrawContext& ctx) {
 
   PlotDot(c, s, object, -A1, 0);
   clearFill();
-  if (checked(7)) label(-12, 14, "A", -A1, 0);
+  if (k.checked(7)) k.label(-12, 14, "A", -A1, 0);
 
-  if (checked(1)) {
-    if (H1 > 0) segment(ray, solid, -A1, 0, 0, H1);
-    if (H3 > 0) segment(ray, solid, -A1, 0, 0, -H3);
+  if (k.checked(1)) {
+    if (H1 > 0) k.segment(ray, solid, -A1, 0, 0, H1);
+    if (H3 > 0) k.segment(ray, solid, -A1, 0, 0, -H3);
   }
-  if (checked(8)) {
-    if (H1 > 0) label(2, 6, "C", 0, H1);
-    if (H3 > 0) label(2, 6, "C'", 0, -H3);
+  if (k.checked(8)) {
+    if (H1 > 0) k.label(2, 6, "C", 0, H1);
+    if (H3 > 0) k.label(2, 6, "C'", 0, -H3);
   }
 
   // Secondary axes: through O parallel to the incident rays, across the
   // whole width. Vertical (and left out) with the object at the lens.
   double xR = SceneDiv(s.X0, s.K);
   double y = LineYAtX(xR, 0, 0, -A1, -H1);
-  if (H1 > 0 && A1 > 0 && checked(2)) segment(ray, solid, 0, 0, xR, y);
+  if (H1 > 0 && A1 > 0 && k.checked(2)) k.segment(ray, solid, 0, 0, xR, y);
   double xL = -xR;
   y = LineYAtX(xL, 0, 0, -A1, -H1);
-  if (H1 > 0 && A1 > 0 && checked(2)) segment(ray, solid, 0, 0, xL, y);
+  if (H1 > 0 && A1 > 0 && k.checked(2)) k.segment(ray, solid, 0, 0, xL, y);
   xR = SceneDiv(s.X0, s.K);
   y = LineYAtX(xR, 0, 0, -A1, H3);
-  if (H3 > 0 && A1 > 0 && checked(2)) segment(ray, solid, 0, 0, xR, y);
+  if (H3 > 0 && A1 > 0 && k.checked(2)) k.segment(ray, solid, 0, 0, xR, y);
   xL = -xR;
   y = LineYAtX(xL, 0, 0, -A1, H3);
-  if (H3 > 0 && A1 > 0 && checked(2)) segment(ray, solid, 0, 0, xL, y);
+  if (H3 > 0 && A1 > 0 && k.checked(2)) k.segment(ray, solid, 0, 0, xL, y);
 
   const double yT = SceneDiv(s.Y0, s.K);
-  if (checked(3)) segment(ray, solid, Fs, yT, Fs, -yT);
+  if (k.checked(3)) k.segment(ray, solid, Fs, yT, Fs, -yT);
 
   s.A2 = 0;
   // One refracted ray, through the lens point (0, h). D is where its
@@ -73,22 +66,22 @@ void RisPoint(DrawContext& ctx) {
       // Object in the front focus: the ray leaves parallel to the axis and
       // there is no image point.
       const double edge = SceneDiv(s.X0, s.K);
-      if (checked(4)) segment(ray, dotted, -edge, h, edge, h);
-      if (checked(9)) label(2, 6, dName, F, h);
+      if (k.checked(4)) k.segment(ray, dotted, -edge, h, edge, h);
+      if (k.checked(9)) k.label(2, 6, dName, F, h);
       return;
     }
     if (!(present && A1 > 0)) return;
     const double yD = LineYAtX(Fs, 0, 0, -A1, -h);
-    if (checked(4)) segment(ray, dotted, 0, h, Fs, yD);
-    if (checked(9)) label(converging ? 2 : -10, 6, dName, Fs, yD);
+    if (k.checked(4)) k.segment(ray, dotted, 0, h, Fs, yD);
+    if (k.checked(9)) k.label(converging ? 2 : -10, 6, dName, Fs, yD);
     const double xI = LineXAtY(0, 0, h, Fs, yD);
-    if (checked(4)) segment(ray, solid, 0, h, xI, 0);
+    if (k.checked(4)) k.segment(ray, solid, 0, h, xI, 0);
     if (s.A2 == 0) s.A2 = std::fabs(xI);
-    if (checked(5)) PlotDot(c, s, image, xI, 0);
+    if (k.checked(5)) PlotDot(c, s, image, xI, 0);
     clearFill();
-    if (checked(10)) {
-      label(4, 14, "A", xI, 0);
-      label(12, 10, "1", xI, 0);
+    if (k.checked(10)) {
+      k.label(4, 14, "A", xI, 0);
+      k.label(12, 10, "1", xI, 0);
     }
   };
   refracted(H1 > 0, H1, "D");

@@ -40,8 +40,11 @@ class QImageCanvas : public Canvas {
   void Text(Pixel x, Pixel y, std::string_view utf8) override;
   void Flush() override;
 
-  // The QFont for a canvas font (pixel size from points at 96 dpi).
-  static QFont FontFor(const CanvasFont& f);
+  // The QFont for a canvas font (pixel size from points at 96 dpi). When the
+  // family is not installed, the face that stands in for it is narrowed to
+  // the drawing font's widths.
+  static QFont FontFor(const CanvasFont& f,
+                       const QString& family = QString::fromLatin1(kDrawingFontFamily));
   static QColor ColorOf(TColor c);
 
  protected:

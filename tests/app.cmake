@@ -9,5 +9,11 @@ foko_test(test_e2e SOURCES test_e2e.cpp LIBS Qt6::Gui)
 target_compile_definitions(test_e2e PRIVATE FOKORAMA_EXE="$<TARGET_FILE:fokorama>")
 add_dependencies(test_e2e fokorama)
 
+# The picture on the clipboard, in files and on the printer; moving the
+# object by hand.
+find_package(Qt6 REQUIRED COMPONENTS Svg PrintSupport)
+foko_test(test_export SOURCES test_export.cpp LIBS app_ui Qt6::Test Qt6::Svg Qt6::PrintSupport)
+foko_test(test_drag SOURCES test_drag.cpp LIBS app_ui Qt6::Test)
+
 # Extreme inputs on the real window: faults, messages, huge pens.
 foko_test(test_redraw_faults SOURCES test_redraw_faults.cpp LIBS app_ui Qt6::Test)

@@ -224,24 +224,28 @@ TEST(QImageCanvas, PenWiderThanTheAreaCoversIt) {
 }  // namespace foko
 
 // The right column stands at fixed offsets from the right edge: every text it
-// can show must end before that edge, or the projector shows it cut off.
+// can show must end before that edge, or the projector shows it cut off. The
+// same holds on a system without the drawing font, whose stand-in face runs
+// wider.
 TEST(QImageCanvas, EveryRightColumnTextFitsBeforeTheRightEdge) {
   using namespace foko;
-  const QFontMetricsF fm(QImageCanvas::FontFor(CanvasFont{}));
-  int checked = 0;
-  for (char lens : {'+', '-'})
-    for (double a1 : {15.0, 10.0, 7.5, 5.0, 2.5})
-      for (double a2 : {15.0, 10.0, 7.5, 5.0, 2.5})
-        for (bool segment : {true, false}) {
-          TScene s;
-          s.F = 5, s.A1 = a1, s.A2 = a2, s.LensSign = lens, s.Digits = 2;
-          for (const InfoRightLine& line : ComposeInfo(s, segment, ',').right) {
-            const double width = fm.horizontalAdvance(QString::fromStdString(line.text));
-            EXPECT_LE(width, line.offset) << line.text;
-            ++checked;
+  for (const char* family : {kDrawingFontFamily, "No Such Face"}) {
+    const QFontMetricsF fm(QImageCanvas::FontFor(CanvasFont{}, QString::fromLatin1(family)));
+    int checked = 0;
+    for (char lens : {'+', '-'})
+      for (double a1 : {15.0, 10.0, 7.5, 5.0, 2.5})
+        for (double a2 : {15.0, 10.0, 7.5, 5.0, 2.5})
+          for (bool segment : {true, false}) {
+            TScene s;
+            s.F = 5, s.A1 = a1, s.A2 = a2, s.LensSign = lens, s.Digits = 2;
+            for (const InfoRightLine& line : ComposeInfo(s, segment, ',').right) {
+              const double width = fm.horizontalAdvance(QString::fromStdString(line.text));
+              EXPECT_LE(width, line.offset) << family << ": " << line.text;
+              ++checked;
+            }
           }
-        }
-  EXPECT_GT(checked, 0);
+    EXPECT_GT(checked, 0);
+  }
 }
 
 int main(int argc, char** argv) {

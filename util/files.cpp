@@ -307,8 +307,11 @@ bool SaveTextFile(const LineList& list, const std::string& path, std::string* er
   const auto [folder, entry] = SplitFolderEntry(target);
   if (entry.empty()) return fail(EINVAL, "Не указано имя файла " + Quoted(path));
 
-  Fd dir(OpenWithRetry([&] { return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); },
-                       retry));
+  // The folder is captured by name: clang 14 cannot capture a structured
+  // binding.
+  Fd dir(OpenWithRetry(
+      [&dirPath = folder] { return ::open(dirPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); },
+      retry));
   if (dir.get() < 0) {
     const int err = errno;
     return fail(err, "Не удалось открыть папку " + Quoted(folder));

@@ -1,0 +1,64 @@
+// The picture outside the window: the clipboard, PNG, SVG and PDF files and
+// the printer. Each output draws the picture anew with the redraw handler,
+// on the raster canvas (PNG, clipboard) or as vectors (SVG, PDF, printer).
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QRectF>
+#include <QSize>
+#include <QString>
+#include <functional>
+
+#include "scene/canvas.h"
+#include "scene/redraw.h"
+
+class QPainter;
+class QPrinter;
+
+namespace foko {
+
+// What draws the current picture: the redraw handler with the controls and
+// styles of the moment, on any canvas of the drawing area's size.
+struct Picture {
+  QSize size;                                 // the drawing area's, in pixels
+  std::function<RedrawResult(Canvas&)> draw;  // must not throw
+  // The state the area's canvas is in; a drawing may rely on it.
+  CanvasPen pen;
+  CanvasFill fill;
+  CanvasFont font;
+};
+
+enum class PictureFormat { Png, Svg, Pdf };
+
+// ok, or a message for the user (Russian) saying what went wrong.
+struct ExportResult {
+  bool ok = true;
+  std::string message;
+};
+
+// The picture on the raster canvas: the same pixels as on the screen.
+ExportResult RenderImage(const Picture& picture, QImage& out);
+// SVG and PDF documents of the picture, `scale` times the area's size; the
+// picture's geometry stays that of the area.
+ExportResult RenderSvg(const Picture& picture, QByteArray& out, double scale = 1);
+ExportResult RenderPdf(const Picture& picture, QByteArray& out, double scale = 1);
+// Paints the picture on an active painter, fitted into target with its
+// proportions kept (printing).
+ExportResult PaintPicture(const Picture& picture, QPainter& painter, const QRectF& target);
+
+// Writes the picture to the file, replacing it only once the new one is
+// complete; on failure nothing of it is left behind.
+ExportResult SavePicture(const Picture& picture, const QString& path, PictureFormat format);
+// Prints the picture on one page of a printer the user has chosen.
+ExportResult PrintPicture(const Picture& picture, QPrinter& printer);
+
+// The format a file name asks for by its extension; otherwise fallback.
+PictureFormat FormatOfPath(const QString& path, PictureFormat fallback);
+QString ExtensionOf(PictureFormat format);  // "png", "svg", "pdf"
+// The file dialog's filters, in the order of PictureFormat.
+QStringList PictureFilters();
+// "Фокорама — собирающая линза.png" and the like.
+QString DefaultPictureName(bool diverging, PictureFormat format);
+
+}  // namespace foko

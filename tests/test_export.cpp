@@ -1,0 +1,443 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPainter>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QSlider>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QXmlStreamReader>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/drawing_area.h"
+#include "app/export.h"
+#include "app/main_window.h"
+#include "recording_reporter.h"
+#include "scene/painter_canvas.h"
+#include "scene/primitives.h"
+#include "scene/qimage_canvas.h"
+
+namespace foko {
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The texts of an SVG document's text elements, and whether it holds any
+// embedded picture.
+struct SvgContent {
+  QStringList texts;
+  int images = 0;
+  int shapes = 0;  // path, line, rect, ellipse … elements
+};
+
+SvgContent ReadSvg(const QByteArray& svg) {
+  SvgContent out;
+  QXmlStreamReader xml(svg);
+  while (!xml.atEnd()) {
+    if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+    const auto name = xml.name();
+    if (name == QLatin1String("text"))
+      out.texts << xml.readElementText(QXmlStreamReader::IncludeChildElements);
+    else if (name == QLatin1String("image"))
+      ++out.images;
+    else if (name == QLatin1String("path") || name == QLatin1String("line") ||
+             name == QLatin1String("rect") || name == QLatin1String("polyline") ||
+             name == QLatin1String("ellipse") || name == QLatin1String("circle"))
+      ++out.shapes;
+  }
+  EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+  return out;
+}
+
+// Pages of a PDF file: its page tree's count, and the page objects in it.
+struct PdfPages {
+  bool header = false;
+  int count = -1;
+  int pageObjects = 0;
+};
+
+PdfPages ReadPdf(const QByteArray& pdf) {
+  PdfPages out;
+  out.header = pdf.startsWith("%PDF-");
+  const QString text = QString::fromLatin1(pdf);
+  const auto count = QRegularExpression(QStringLiteral("/Count\\s+(\\d+)")).match(text);
+  if (count.hasMatch()) out.count = count.captured(1).toInt();
+  auto pages = QRegularExpression(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])")).globalMatch(text);
+  while (pages.hasNext()) {
+    pages.next();
+    ++out.pageObjects;
+  }
+  return out;
+}
+
+QImage Rgb(const QImage& image) {
+  return image.convertToFormat(QImage::Format_RGB32);
+}
+
+// The main window with the program's own scene at a client size of
+// 1000 × 500 (a drawing area of 920 × 420), its redraw timer stopped.
+class ExportWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    MainWindowEnv env;
+    env.settingsPath = (dir.path() + QStringLiteral("/none.ini")).toStdString();
+    env.reporter = &reporter;
+    env.askSavePath = [this](QWidget*, const QString& suggested) {
+      suggestions << suggested;
+      return answer;
+    };
+    env.askPrinter = [this](QWidget*, QPrinter& printer) { return setUpPrinter(printer); };
+    form = std::make_unique<TForm1>(std::move(env));
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->resize(1000, 500);
+    QApplication::processEvents();
+    form->Timer1->stop();
+    ASSERT_EQ(form->Label1->size(), QSize(920, 420));
+    ASSERT_TRUE(reporter.boxes.empty());
+  }
+
+  QString Path(const QString& name) const { return QDir(dir.path()).filePath(name); }
+  QStringList Entries() const {
+    return QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+  }
+  const QImage& Screen() const { return form->Label1->canvas().image(); }
+
+  QTemporaryDir dir;
+  RecordingReporter reporter;
+  QStringList suggestions;
+  QString answer;  // what the file dialog answers
+  std::function<bool(QPrinter&)> setUpPrinter = [](QPrinter&) { return false; };
+  std::unique_ptr<TForm1> form;
+};
+
+TEST_F(ExportWindow, PngIsTheScreenPicturePixelForPixel) {
+  struct Row {
+    const char* name;
+    std::function<void(TForm1&)> set;
+  };
+  const Row rows[] = {
+      {"segment, converging lens, dotted image", [](TForm1&) {}},
+      {"both halves of the segment, all labels",
+       [](TForm1& f) {
+         f.TrackBar3->setValue(80);
+         for (int i = 5; i < 10; ++i) f.CheckBox[i]->setChecked(true);
+       }},
+      {"point object, diverging lens",
+       [](TForm1& f) {
+         f.SpeedButton4->click();
+         f.SpeedButton2->click();
+         f.TrackBar3->setValue(60);
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    row.set(*form);
+    const QString path = Path(QStringLiteral("picture.png"));
+    ASSERT_TRUE(form->SavePictureTo(path));
+    const QImage saved(path);
+    ASSERT_FALSE(saved.isNull());
+    EXPECT_EQ(Rgb(saved), Rgb(Screen()));
+  }
+  EXPECT_TRUE(reporter.boxes.empty());
+}
+
+TEST_F(ExportWindow, SvgKeepsLinesAndTextsAsVectors) {
+  const QString path = Path(QStringLiteral("picture.svg"));
+  ASSERT_TRUE(form->SavePictureTo(path));
+  const QByteArray svg = ReadAll(path);
+  QSvgRenderer renderer(svg);
+  ASSERT_TRUE(renderer.isValid());
+  EXPECT_EQ(renderer.viewBoxF(), QRectF(0, 0, 920, 420));
+
+  const SvgContent content = ReadSvg(svg);
+  EXPECT_EQ(content.images, 0);  // not a picture of the screen
+  EXPECT_GT(content.shapes, 20);
+  for (const char* text :
+       {"F = 5.00", "a1 = 15.00", "h1 = 15.00", "Собирающая линза",
+        "Расположение предмета:", "за двойным фокусным расстоянием", "(a1 > 2F)", "уменьшенное"})
+    EXPECT_TRUE(content.texts.contains(QString::fromUtf8(text))) << text;
+
+  // Drawn back, twice as large too, the lines lie where the screen has them.
+  const Picture picture = form->CurrentPicture();
+  for (int scale : {1, 2}) {
+    SCOPED_TRACE(scale);
+    QByteArray bytes;
+    ASSERT_TRUE(RenderSvg(picture, bytes, scale).ok);
+    QSvgRenderer back(bytes);
+    EXPECT_EQ(back.defaultSize(), QSize(920, 420) * scale);
+    QImage image(QSize(920, 420) * scale, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    back.render(&p);
+    p.end();
+    EXPECT_EQ(QColor(image.pixel(460 * scale, 150 * scale)), QColor(128, 0, 0));  // lens
+    EXPECT_EQ(QColor(image.pixel(100 * scale, 210 * scale)), QColor(Qt::black));  // axis
+    EXPECT_EQ(QColor(image.pixel(310 * scale, 130 * scale)), QColor(0, 0, 255));  // AB
+  }
+}
+
+TEST_F(ExportWindow, PdfIsOnePageOfThePictureSize) {
+  const QString path = Path(QStringLiteral("picture.pdf"));
+  ASSERT_TRUE(form->SavePictureTo(path));
+  const QByteArray pdf = ReadAll(path);
+  const PdfPages pages = ReadPdf(pdf);
+  EXPECT_TRUE(pages.header);
+  EXPECT_EQ(pages.count, 1);
+  EXPECT_EQ(pages.pageObjects, 1);
+  // 920 × 420 pixels at 96 per inch, in points; the texts go as a font.
+  const auto box = QRegularExpression(QStringLiteral("/MediaBox \\[0 0 ([\\d.]+) ([\\d.]+)\\]"))
+                       .match(QString::fromLatin1(pdf));
+  ASSERT_TRUE(box.hasMatch());
+  EXPECT_EQ(box.captured(1).toDouble(), 690);
+  EXPECT_EQ(box.captured(2).toDouble(), 315);
+  EXPECT_TRUE(pdf.contains("/FontFile2"));
+}
+
+TEST_F(ExportWindow, ImpossiblePathsGiveOneMessageAndLeaveNoFile) {
+  // Tests may run as root, where permissions stop nothing: a folder standing
+  // where the file should go, and a folder that is not there.
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Фокорама.png")));
+  struct Row {
+    const char* name;
+    QString path;
+    const char* says;
+  };
+  const Row rows[] = {
+      {"a folder where the file should be", Path(QStringLiteral("Фокорама.png")), "папка"},
+      {"a folder that does not exist", Path(QStringLiteral("нет/рисунок.pdf")), "не существует"},
+      {"an SVG into a folder that does not exist", Path(QStringLiteral("нет/рисунок.svg")),
+       "не существует"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    reporter.boxes.clear();
+    EXPECT_FALSE(form->SavePictureTo(row.path));
+    ASSERT_EQ(reporter.boxes.size(), 1u);
+    EXPECT_EQ(reporter.boxes[0].first, "Фокорама");
+    EXPECT_NE(reporter.boxes[0].second.find("Не удалось сохранить рисунок"), std::string::npos)
+        << reporter.boxes[0].second;
+    EXPECT_NE(reporter.boxes[0].second.find(row.says), std::string::npos)
+        << reporter.boxes[0].second;
+    EXPECT_EQ(Entries(), QStringList{QStringLiteral("Фокорама.png")});
+    EXPECT_TRUE(QFileInfo(Path(QStringLiteral("Фокорама.png"))).isDir());
+  }
+}
+
+TEST_F(ExportWindow, APictureThatCannotBeDrawnIsNotSaved) {
+  const QString path = Path(QStringLiteral("picture.png"));
+  ASSERT_TRUE(form->SavePictureTo(path));
+  const QByteArray before = ReadAll(path);
+
+  // An input the screen shows as a red line: the old file stays whole.
+  form->Edit1->clear();
+  EXPECT_FALSE(form->SavePictureTo(path));
+  ASSERT_EQ(reporter.boxes.size(), 1u);
+  EXPECT_EQ(reporter.boxes[0].second,
+            "Рисунок не построен. Неверно введено дробное число в поле ввода \"Фокус\".");
+  EXPECT_EQ(ReadAll(path), before);
+
+  // A fault of the drawing is reported as the window reports it.
+  form->Edit1->setText(QStringLiteral("5"));
+  form->Edit2->setText(QStringLiteral("0"));
+  ASSERT_EQ(reporter.boxes.size(), 2u);  // the window's own redraw
+  EXPECT_FALSE(form->SavePictureTo(Path(QStringLiteral("zero.svg"))));
+  ASSERT_EQ(reporter.boxes.size(), 3u);
+  EXPECT_EQ(reporter.boxes[2], reporter.boxes[1]);
+  EXPECT_EQ(Entries(), QStringList{QStringLiteral("picture.png")});
+}
+
+TEST_F(ExportWindow, SaveAsSuggestsANameAfterTheLens) {
+  answer = Path(QStringLiteral("урок.svg"));
+  form->SaveAction->trigger();
+  form->SpeedButton2->click();
+  answer.clear();  // cancelled
+  form->SaveAction->trigger();
+  ASSERT_EQ(suggestions.size(), 2);
+  EXPECT_EQ(QFileInfo(suggestions[0]).fileName(),
+            QStringLiteral("Фокорама — собирающая линза.png"));
+  // The next suggestion is in the folder and format of the last save.
+  EXPECT_EQ(suggestions[1], Path(QStringLiteral("Фокорама — рассеивающая линза.svg")));
+  EXPECT_EQ(Entries(), QStringList{QStringLiteral("урок.svg")});
+  EXPECT_TRUE(reporter.boxes.empty());
+}
+
+TEST_F(ExportWindow, PrintsOnePage) {
+  const QString path = Path(QStringLiteral("printed.pdf"));
+  setUpPrinter = [&path](QPrinter& printer) {
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    return true;
+  };
+  form->PrintAction->trigger();
+  EXPECT_TRUE(reporter.boxes.empty());
+  const PdfPages pages = ReadPdf(ReadAll(path));
+  EXPECT_TRUE(pages.header);
+  EXPECT_EQ(pages.count, 1);
+  EXPECT_EQ(pages.pageObjects, 1);
+}
+
+TEST_F(ExportWindow, APrinterThatFailsGivesOneMessage) {
+  setUpPrinter = [this](QPrinter& printer) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(Path(QStringLiteral("нет/printed.pdf")));
+    return true;
+  };
+  form->PrintAction->trigger();
+  ASSERT_EQ(reporter.boxes.size(), 1u);
+  EXPECT_NE(reporter.boxes[0].second.find("Не удалось напечатать рисунок"), std::string::npos);
+  EXPECT_TRUE(Entries().isEmpty());
+
+  // Cancelling the print dialog does nothing at all.
+  setUpPrinter = [](QPrinter&) { return false; };
+  form->PrintAction->trigger();
+  EXPECT_EQ(reporter.boxes.size(), 1u);
+}
+
+TEST_F(ExportWindow, RightButtonMenuAndShortcuts) {
+  EXPECT_EQ(form->Label1->contextMenuPolicy(), Qt::ActionsContextMenu);
+  QStringList texts;
+  for (QAction* a : form->Label1->actions())
+    if (!a->isSeparator()) texts << a->text() + QStringLiteral(" ") + a->shortcut().toString();
+  EXPECT_EQ(texts, (QStringList{QStringLiteral("Копировать рисунок Ctrl+C"),
+                                QStringLiteral("Сохранить рисунок как... Ctrl+S"),
+                                QStringLiteral("Печать... Ctrl+P")}));
+
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  QClipboard* clipboard = QGuiApplication::clipboard();
+
+  // Ctrl+C in an edit copies its text, not the picture.
+  clipboard->clear();
+  form->Edit1->setFocus();
+  form->Edit1->selectAll();
+  QTest::keyClick(form->Edit1, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(clipboard->text(), QStringLiteral("5"));
+  EXPECT_FALSE(clipboard->mimeData()->hasImage());
+
+  // Elsewhere it copies the picture, as pixels and as vectors.
+  form->TrackBar1->setFocus();
+  QTest::keyClick(form->TrackBar1, Qt::Key_C, Qt::ControlModifier);
+  const QMimeData* data = clipboard->mimeData();
+  ASSERT_TRUE(data->hasImage());
+  EXPECT_EQ(Rgb(qvariant_cast<QImage>(data->imageData())), Rgb(Screen()));
+  EXPECT_TRUE(QSvgRenderer(data->data(QStringLiteral("image/svg+xml"))).isValid());
+
+  // Ctrl+S asks for a file even from an edit.
+  form->Edit2->setFocus();
+  QTest::keyClick(form->Edit2, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(suggestions.size(), 1);
+  EXPECT_EQ(form->Edit2->text(), QStringLiteral("10"));
+}
+
+// The standard dialog: picking another format changes the name with it, and
+// a name without a picture extension gets the chosen one.
+TEST(SaveDialog, TheNameFollowsTheChosenFormat) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString suggested =
+      QDir(dir.path()).filePath(DefaultPictureName(false, PictureFormat::Png));
+  QString shownName;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_TRUE(types && name);
+    EXPECT_EQ(types->currentText(), QStringLiteral("Рисунок PNG (*.png)"));
+    types->setFocus();
+    QTest::keyClick(types, Qt::Key_Down);  // SVG
+    shownName = name->text();
+    static_cast<QDialog*>(dialog)->accept();  // as the Save button does
+  });
+  EXPECT_EQ(AskSavePath(nullptr, suggested),
+            QDir(dir.path()).filePath(QStringLiteral("Фокорама — собирающая линза.svg")));
+  EXPECT_EQ(shownName, QStringLiteral("Фокорама — собирающая линза.svg"));
+
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+        ->setText(QStringLiteral("урок.jpg"));
+    static_cast<QDialog*>(dialog)->accept();  // as the Save button does
+  });
+  EXPECT_EQ(AskSavePath(nullptr, QDir(dir.path()).filePath(QStringLiteral("x.pdf"))),
+            QDir(dir.path()).filePath(QStringLiteral("урок.jpg.pdf")));
+}
+
+// The vector canvas puts thin lines, their dots and single pixels on the
+// very pixels the screen's canvas does.
+TEST(PainterCanvas, ThinLinesAndPixelsLandOnTheScreensPixels) {
+  struct Row {
+    const char* name;
+    std::function<void(Canvas&)> draw;
+  };
+  auto line = [](Pixel x1, Pixel y1, Pixel x2, Pixel y2, int width, PenStyle style) {
+    return [=](Canvas& c) {
+      c.pen = CanvasPen{0xFF0000, width, style};
+      c.Line(x1, y1, x2, y2);
+    };
+  };
+  const Row rows[] = {
+      {"solid across", line(10, 20, 80, 20, 1, PenStyle::psSolid)},
+      {"solid down, width 0", line(30, 5, 30, 70, 0, PenStyle::psSolid)},
+      {"dotted across, even length", line(10, 30, 70, 30, 1, PenStyle::psDot)},
+      {"dotted across, odd length", line(10, 40, 71, 40, 1, PenStyle::psDot)},
+      {"dotted up from the lower end, odd length", line(50, 75, 50, 6, 1, PenStyle::psDot)},
+      {"dotted up, even length", line(55, 76, 55, 6, 1, PenStyle::psDot)},
+      {"one point", line(5, 5, 5, 5, 1, PenStyle::psSolid)},
+      {"far beyond both sides",
+       line(-1000000000000000, 50, 1000000000000000, 50, 1, PenStyle::psSolid)},
+      {"dotted from far outside", line(-1000001, 60, 1000000, 60, 1, PenStyle::psDot)},
+      {"checkerboard band of a dotted vertical line",
+       [](Canvas& c) {
+         PlotLine(c, 60, 10, 60, 45, TLineStyle{0xFF0000, 3, false}, PenStyle::psSolid);
+       }},
+  };
+  const QSize size(90, 80);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    QImageCanvas screen(size);
+    row.draw(screen);
+    screen.Flush();
+
+    QImage vectors(size, QImage::Format_RGB32);
+    vectors.fill(Qt::white);
+    QPainter p(&vectors);
+    PainterCanvas canvas(p, size);
+    row.draw(canvas);
+    p.end();
+    EXPECT_EQ(vectors, screen.image());
+  }
+}
+
+}  // namespace
+}  // namespace foko
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  return RUN_ALL_TESTS();
+}
