@@ -6,36 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "scene/clip.h"
 #include "scene/qimage_canvas.h"
 
 namespace foko {
 namespace {
-
-// Liang–Barsky: the part [t0, t1] of the segment from (x1, y1) to (x2, y2)
-// (t from 0 to 1) inside [lo, hi]²; false when none is.
-bool ClipRange(long double x1, long double y1, long double x2, long double y2, long double xlo,
-               long double ylo, long double xhi, long double yhi, long double& t0,
-               long double& t1) {
-  t0 = 0, t1 = 1;
-  const long double dx = x2 - x1, dy = y2 - y1;
-  const long double p[4] = {-dx, dx, -dy, dy};
-  const long double q[4] = {x1 - xlo, xhi - x1, y1 - ylo, yhi - y1};
-  for (int i = 0; i < 4; ++i) {
-    if (p[i] == 0) {
-      if (q[i] < 0) return false;
-      continue;
-    }
-    const long double t = q[i] / p[i];
-    if (p[i] < 0) {
-      if (t > t1) return false;
-      t0 = std::max(t0, t);
-    } else {
-      if (t < t0) return false;
-      t1 = std::min(t1, t);
-    }
-  }
-  return true;
-}
 
 // A line seen from its middle: the point at u steps along its major axis
 // from the middle, in the painter's coordinates (pixel centres at + 0.5).
