@@ -357,11 +357,3 @@ TEST(PictureStoreTest, HoldsThreeDistinctPicturesOfTheWindowsSize) {
 
 }  // namespace
 }  // namespace foko
-
-int main(int argc, char** argv) {
-  // Also when listing the tests, which runs without the test's environment.
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

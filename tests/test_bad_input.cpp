@@ -217,11 +217,3 @@ INSTANTIATE_TEST_SUITE_P(BadInput, SettingsFileAtStart, ::testing::ValuesIn(Case
 
 }  // namespace
 }  // namespace foko
-
-// The widgets need the application object for the whole run.
-int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  return RUN_ALL_TESTS();
-}

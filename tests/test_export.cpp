@@ -434,10 +434,3 @@ TEST(PainterCanvas, ThinLinesAndPixelsLandOnTheScreensPixels) {
 
 }  // namespace
 }  // namespace foko
-
-int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  return RUN_ALL_TESTS();
-}

@@ -506,14 +506,3 @@ TEST(MessageReporter, OneBoxAtATime) {
 
 }  // namespace
 }  // namespace foko
-
-// The widgets need the application object for the whole run, and it must go
-// before the test framework's statics do.
-int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  // Also when the tests are only being listed, which runs without ctest's
-  // environment.
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  return RUN_ALL_TESTS();
-}
