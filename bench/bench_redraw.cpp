@@ -6,6 +6,7 @@
 //
 // fill_white/<size>          the floor
 // redraw/<scene>/<size>      lens only, full segment and full point scene
+//                            (converging and diverging)
 // extreme/<input>/<size>     extreme inputs, beside redraw/default/<size>
 #include <benchmark/benchmark.h>
 
@@ -55,6 +56,11 @@ SceneControls PointScene() {
   return c;
 }
 
+SceneControls Diverging(SceneControls c) {
+  c.SpeedButton2Down = true;
+  return c;
+}
+
 SceneControls WithEdits(const char* f, const char* k, const char* digits = "2") {
   SceneControls c;
   c.Edit1 = f;
@@ -87,6 +93,8 @@ std::vector<BenchScene> Scenes() {
       {"lens", SceneControls{}, DefaultStyles, RedrawOutcome::Drawn, kLensOnly},
       {"segment", SegmentScene()},
       {"point", PointScene()},
+      {"segment_diverging", Diverging(SegmentScene())},
+      {"point_diverging", Diverging(PointScene())},
       {"default", SceneControls{}},
   };
 }
