@@ -24,6 +24,7 @@
 #include "app/drawing_area.h"
 #include "app/main_window.h"
 #include "app/message_reporter.h"
+#include "tests/picture_probe.h"
 
 namespace foko {
 namespace {
@@ -387,16 +388,6 @@ TEST_F(MainWindowTest, HintsShowOnTheEdits) {
 
 // The tests below run the program's own scene: the redraw handler, the lens
 // and the constructions draw on the window's picture.
-
-// Pure red pixels in the band where the red line of a bad input goes.
-int RedLinePixels(const QImage& image) {
-  int n = 0;
-  const int top = image.height() - 24;
-  for (int y = std::max(0, top); y < std::min(image.height(), top + 20); ++y)
-    for (int x = 8; x < std::min(image.width(), 500); ++x)
-      if (QColor(image.pixel(x, y)) == QColor(255, 0, 0)) ++n;
-  return n;
-}
 
 TEST_F(MainWindowTest, BadFocalLengthIsARedLineOverThePreviousPicture) {
   auto form = Make();

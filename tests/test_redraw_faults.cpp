@@ -25,6 +25,7 @@
 #include "scene/primitives.h"
 #include "scene/qimage_canvas.h"
 #include "settings/styles_file.h"
+#include "tests/picture_probe.h"
 #include "util/cp1251.h"
 
 namespace foko {
@@ -49,16 +50,6 @@ class OpenBox : public ErrorBox {
   int mostOpen = 0;
   std::function<void()> whileOpen;
 };
-
-// Pure red pixels where the red line of a bad input goes.
-int RedLinePixels(const QImage& image) {
-  int n = 0;
-  const int top = image.height() - 24;
-  for (int y = std::max(0, top); y < std::min(image.height(), top + 20); ++y)
-    for (int x = 8; x < std::min(image.width(), 500); ++x)
-      if (QColor(image.pixel(x, y)) == QColor(255, 0, 0)) ++n;
-  return n;
-}
 
 class RedrawFaults : public ::testing::Test {
  protected:
