@@ -15,6 +15,7 @@
 #include <random>
 #include <thread>
 
+#include "tests/file_bytes.h"
 #include "tests/save_loop_content.h"
 #include "util/cp1251.h"
 #include "util/files.h"
@@ -41,13 +42,7 @@ class FilesTest : public ::testing::Test {
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
 
   static void WriteBytes(const std::string& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    ASSERT_TRUE(out.good()) << path;
-  }
-  static std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    ASSERT_TRUE(foko::WriteBytes(path, bytes)) << path;
   }
   // Names in the test folder, sorted.
   std::vector<std::string> Entries() const {

@@ -17,6 +17,7 @@
 
 #include "settings/settings_dialog.h"
 #include "settings/styles_file.h"
+#include "tests/file_bytes.h"
 #include "tests/recording_reporter.h"
 #include "util/cp1251.h"
 #include "util/files.h"
@@ -84,14 +85,8 @@ class SettingsDialogTest : public ::testing::Test {
     Start();
   }
 
-  void WriteFile(std::string_view bytes) const {
-    std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  }
-  std::string ReadFile() const {
-    std::ifstream in(path_, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  void WriteFile(std::string_view bytes) const { ASSERT_TRUE(WriteBytes(path_, bytes)); }
+  std::string ReadFile() const { return ReadBytes(path_); }
 
   template <typename T>
   T* Find(const char* name) const {

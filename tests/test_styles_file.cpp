@@ -7,6 +7,7 @@
 #include <random>
 
 #include "settings/styles_file.h"
+#include "tests/file_bytes.h"
 #include "tests/recording_reporter.h"
 #include "util/cp1251.h"
 #include "util/files.h"
@@ -29,14 +30,8 @@ class StylesFileTest : public ::testing::Test {
     fs::remove_all(dir_, ignored);
   }
 
-  void WriteFile(std::string_view bytes) const {
-    std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  }
-  std::string ReadFile() const {
-    std::ifstream in(path_, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  void WriteFile(std::string_view bytes) const { ASSERT_TRUE(WriteBytes(path_, bytes)); }
+  std::string ReadFile() const { return ReadBytes(path_); }
   // Loads the file as the program does at start and fills the slots.
   StyleSet Load(RecordingReporter& reporter) const {
     LineList list;
