@@ -116,73 +116,79 @@ std::string Parenthesised(const char* text) {
   return std::string("(") + text + ")";
 }
 
-// The 18 significant digits of v, correctly rounded, and the decimal
-// exponent of the first one.
-struct Significand {
+// The exact decimal digits of a finite v (a double has at most 767
+// significant ones) and the decimal exponent of the first one.
+struct Decimal {
   bool negative = false;
-  std::string digits;  // kSignificant digits
+  std::string digits;  // no leading zero, except for v = 0
   int exponent = 0;
 };
 
-Significand SignificandOf(double v) {
-  char buf[64];
-  const auto res =
-      std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, kSignificant - 1);
-  Significand s;
+Decimal ExactDecimal(double v) {
+  char buf[800];
+  const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 766);
+  Decimal d;
   const char* p = buf;
   if (*p == '-') {
-    s.negative = true;
+    d.negative = true;
     ++p;
   }
   for (; p != res.ptr && *p != 'e'; ++p)
-    if (*p != '.') s.digits += *p;
+    if (*p != '.') d.digits += *p;
   if (p != res.ptr) {
     ++p;  // past the 'e'
     if (*p == '+') ++p;
-    std::from_chars(p, res.ptr, s.exponent);
+    std::from_chars(p, res.ptr, d.exponent);
   }
-  return s;
+  return d;
 }
 
 }  // namespace
 
+// Fixed-point text as the panel shows it: the value is rounded once, half
+// away from zero as a teacher rounds by hand (5.625 to two places is 5.63),
+// at the asked-for decimal place or at the 18th significant digit,
+// whichever comes first; places past the 18th digit are zeros.
 std::string FormatValue(double v, int32_t Digits, char decimalSeparator) {
   const int decimals = (Digits >= 0 && Digits <= 18) ? Digits : 2;
   if (!std::isfinite(v)) {
     if (std::isnan(v)) return std::signbit(v) ? "-nan" : "nan";
     return v < 0 ? "-inf" : "inf";
   }
-  const Significand s = SignificandOf(v);
-  std::string out;
-  // Every asked-for place lies within the significant digits: round there.
-  if (decimals <= kSignificant - 1 - s.exponent) {
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-    out.assign(buf, res.ptr);
-  } else {
-    // Build the fixed form from the significant digits and pad with zeros.
-    if (s.negative) out += '-';
-    const int intDigits = s.exponent + 1;
-    if (intDigits <= 0) {
-      out += '0';
-    } else if (intDigits >= kSignificant) {
-      out += s.digits;
-      out.append(static_cast<size_t>(intDigits - kSignificant), '0');
-    } else {
-      out.append(s.digits, 0, static_cast<size_t>(intDigits));
-    }
-    if (decimals > 0) {
-      out += '.';
-      std::string fraction;
-      if (intDigits < 0) fraction.append(static_cast<size_t>(-intDigits), '0');
-      if (intDigits < kSignificant)
-        fraction += s.digits.substr(static_cast<size_t>(std::max(intDigits, 0)));
-      fraction.resize(static_cast<size_t>(decimals), '0');
-      out += fraction;
+  Decimal d = ExactDecimal(v);
+  // How many leading digits stay: up to the asked place, at most 18.
+  const int keep = std::min(kSignificant, d.exponent + 1 + decimals);
+  std::string kept;  // the rounded digits, the first standing at d.exponent
+  if (keep >= 0) {
+    kept = d.digits.substr(0, static_cast<size_t>(keep));
+    if (static_cast<size_t>(keep) < d.digits.size() && d.digits[static_cast<size_t>(keep)] >= '5') {
+      // Round up, carrying; 99…9 becomes 100…0 one place higher.
+      int i = keep - 1;
+      for (; i >= 0 && kept[static_cast<size_t>(i)] == '9'; --i) kept[static_cast<size_t>(i)] = '0';
+      if (i >= 0) {
+        ++kept[static_cast<size_t>(i)];
+      } else {
+        kept.insert(kept.begin(), '1');
+        ++d.exponent;
+      }
     }
   }
-  for (char& ch : out)
-    if (ch == '.') ch = decimalSeparator;
+  std::string out;
+  if (d.negative) out += '-';
+  const int intDigits = d.exponent + 1;  // digits before the point
+  auto at = [&](int index) {             // index into kept, zeros elsewhere
+    return (index >= 0 && static_cast<size_t>(index) < kept.size())
+               ? kept[static_cast<size_t>(index)]
+               : '0';
+  };
+  if (intDigits <= 0)
+    out += '0';
+  else
+    for (int i = 0; i < intDigits; ++i) out += at(i);
+  if (decimals > 0) {
+    out += decimalSeparator;
+    for (int j = 0; j < decimals; ++j) out += at(intDigits + j);
+  }
   return out;
 }
 

@@ -35,6 +35,16 @@ TEST_F(FormatValueTest, Table) {
       {"18 decimals beyond the significant digits are zeros", 12345.678, 18, ',',
        "12345,677999999999900000"},
       {"rounded at the asked place", 2.675, 2, '.', "2.67"},  // 2.67499999… in binary
+      // Exact halves go up, as rounded by hand.
+      {"half up at two places (a2 at 9F)", 5.625, 2, ',', "5,63"},
+      {"half up at 0 places, odd", 14.5, 0, ',', "15"},
+      {"half up at 0 places, even", 2.5, 0, ',', "3"},
+      {"half up to one", 0.5, 0, ',', "1"},
+      {"just under half stays down", 9.995, 2, ',', "9,99"},  // 9.99499999… in binary
+      {"carry into a new digit", 99.875, 2, ',', "99,88"},
+      {"carry through nines", 9.96875, 1, ',', "10,0"},
+      {"negative half away from zero", -0.125, 2, ',', "-0,13"},
+      {"below half a place", 0.004, 2, ',', "0,00"},
       {"no thousands separator", 1234567.3, 1, ',', "1234567,3"},
       {"zero with 18 decimals", 0, 18, ',', "0,000000000000000000"},
       {"negative", -3.125, 3, ',', "-3,125"},
