@@ -163,10 +163,12 @@ class EndToEnd : public ::testing::Test {
     if (!HasFailure()) fs::remove_all(work);
   }
 
-  // A screenshot of the window once check accepts it (the picture comes with
-  // the redraws that follow a change); the last one taken otherwise.
+  // A screenshot of the window once check accepts it and the picture is
+  // the same as on the one before (the picture comes with the redraws that
+  // follow a change, perhaps some keys behind; an edit's cursor blinks
+  // outside it); the last one taken otherwise.
   QImage ShotWhen(const std::function<bool(const QImage&)>& check) {
-    QImage shot;
+    QImage shot, previous;
     for (int attempt = 0; attempt < 40; ++attempt) {
       std::this_thread::sleep_for(250ms);
       if (!app.Running()) {
@@ -174,8 +176,10 @@ class EndToEnd : public ::testing::Test {
         return shot;
       }
       if (!Shell("import -window " + window + " " + shotPath)) continue;
+      previous = shot;
       shot = QImage(QString::fromStdString(shotPath));
-      if (!shot.isNull() && check(shot)) break;
+      const QRect area(kAreaLeft, 0, 920, 420);
+      if (!shot.isNull() && shot.copy(area) == previous.copy(area) && check(shot)) break;
     }
     return shot;
   }
