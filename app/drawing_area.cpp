@@ -15,7 +15,9 @@ DrawingArea::DrawingArea(QWidget* parent) : QWidget(parent), canvas_(QSize(1, 1)
 
 void DrawingArea::FitCanvas() {
   const QSize want = size().expandedTo(QSize(1, 1));
-  if (canvas_.image().size() != want) canvas_.Resize(want);
+  if (canvas_.image().size() == want) return;
+  canvas_.Resize(want);
+  complete_ = QImage();
 }
 
 QImageCanvas& DrawingArea::canvas() {
@@ -23,8 +25,24 @@ QImageCanvas& DrawingArea::canvas() {
   return canvas_;
 }
 
-void DrawingArea::Present() {
+QImageCanvas& DrawingArea::StartDrawing() {
+  FitCanvas();
+  if (!showsComplete_) RestoreComplete();
+  return canvas_;
+}
+
+void DrawingArea::RestoreComplete() {
+  FitCanvas();
+  if (complete_.isNull())
+    canvas_.Clear();
+  else
+    canvas_.SetPicture(complete_);
+}
+
+void DrawingArea::Present(bool complete) {
   canvas_.Flush();
+  showsComplete_ = complete;
+  if (complete) complete_ = canvas_.image();
   update();
 }
 

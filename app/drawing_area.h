@@ -31,8 +31,15 @@ class DrawingArea : public QWidget {
   // The canvas at the area's current size. When the size has changed since
   // the last drawing the canvas starts over white.
   QImageCanvas& canvas();
-  // Ends a drawing and schedules its repaint.
-  void Present();
+  // The canvas for a new drawing: when the area shows an error line, the
+  // last complete picture again without it, so that lines never pile up.
+  QImageCanvas& StartDrawing();
+  // Puts the last complete picture back in place of a drawing that could not
+  // be finished (white when there is none at the area's size).
+  void RestoreComplete();
+  // Ends a drawing and schedules its repaint. A complete drawing is kept for
+  // StartDrawing and RestoreComplete; one with an error line is not.
+  void Present(bool complete = true);
 
   void SetDragHooks(DragHooks hooks) { hooks_ = std::move(hooks); }
   // Whether the pointer is holding the object.
@@ -55,6 +62,8 @@ class DrawingArea : public QWidget {
   // The open hand where the object can be grabbed, the arrow elsewhere.
   void HoverAt(QPoint at);
   QImageCanvas canvas_;
+  QImage complete_;             // the last complete picture (shares the canvas's)
+  bool showsComplete_ = false;  // the canvas holds it, with nothing drawn over
   DragHooks hooks_;
   bool pressed_ = false;
   bool holding_ = false;   // a left press took hold of the object

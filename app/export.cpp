@@ -30,17 +30,10 @@ ExportResult Fail(std::string message) {
   return {false, std::move(message)};
 }
 
-// The redraw's own failure, as the user sees it in the window.
+// The redraw's own failure: the red line the window shows for it.
 ExportResult FromRedraw(const RedrawResult& r) {
-  switch (r.outcome) {
-    case RedrawOutcome::Drawn:
-      return {};
-    case RedrawOutcome::InputError:
-      return Fail("Рисунок не построен. " + r.message + ".");
-    case RedrawOutcome::Fault:
-      break;
-  }
-  return Fail(r.message);
+  if (r.outcome == RedrawOutcome::Drawn) return {};
+  return Fail("Рисунок не построен. " + r.message + ".");
 }
 
 void StartLike(Canvas& canvas, const Picture& picture) {

@@ -411,15 +411,22 @@ SceneControls TForm1::ReadControls() const {
 
 RedrawResult TForm1::Redraw() {
   RedrawResult result;
-  QImageCanvas& canvas = Label1->canvas();
+  QImageCanvas& canvas = Label1->StartDrawing();
   try {
     result = env_.redraw(ReadControls(), SystemDecimalSeparator(), scene_, styles_, canvas);
   } catch (const std::exception& e) {
     // Nothing may escape into the event loop; whatever the drawing could
     // not finish is a fault of this redraw.
-    result = {RedrawOutcome::Fault, e.what()};
+    result = {RedrawOutcome::Fault, FaultLine(e, scene_)};
   }
-  Label1->Present();
+  if (result.outcome == RedrawOutcome::Fault) {
+    // Reported like a bad input, in the picture: a box would take the
+    // next keystroke of someone typing a value such as "0,5" or "1e309".
+    // The half-drawn picture goes; the last complete one stays under the line.
+    Label1->RestoreComplete();
+    ShowInputError(canvas, result.message);
+  }
+  Label1->Present(result.outcome == RedrawOutcome::Drawn);
   drawn_ = result.outcome == RedrawOutcome::Drawn;
   drawnKind_ = SpeedButton4->isChecked() ? DragObjectKind::Point : DragObjectKind::Segment;
   return result;
@@ -430,19 +437,13 @@ void TForm1::ReportFault(const std::string& message) {
 }
 
 void TForm1::SpeedButton1Click() {
-  const RedrawResult result = Redraw();
-  if (result.outcome == RedrawOutcome::Fault) ReportFault(result.message);
+  Redraw();
 }
 
 void TForm1::Timer1Timer() {
-  const RedrawResult result = Redraw();
-  if (result.outcome == RedrawOutcome::Fault) {
-    // The count stays; the timer stops so the same fault is not reported
-    // every half second. The next resize starts it again.
-    Timer1->stop();
-    ReportFault(result.message);
-    return;
-  }
+  // A picture that cannot be drawn shows its red line at each tick, like a
+  // bad input; the ticks count all the same.
+  Redraw();
   --scene_.RedrawCountdown;
   if (scene_.RedrawCountdown <= 0)
     Timer1->stop();
@@ -469,7 +470,7 @@ Picture TForm1::CurrentPicture() {
     try {
       return env_.redraw(controls, separator, copy, styles_, canvas);
     } catch (const std::exception& e) {
-      return RedrawResult{RedrawOutcome::Fault, e.what()};
+      return RedrawResult{RedrawOutcome::Fault, FaultLine(e, copy)};
     }
   };
   return picture;

@@ -77,7 +77,7 @@ bool AskPrinter(QWidget* parent, QPrinter& printer);
 
 struct MainWindowEnv {
   std::string settingsPath;      // SettingsPath: read once at creation
-  Reporter* reporter = nullptr;  // faults of the redraw, the settings file and exports
+  Reporter* reporter = nullptr;  // failures of the settings file and of exports
   RedrawHandler redraw = SceneRedraw;
   AskSavePathFn askSavePath = AskSavePath;
   AskPrinterFn askPrinter = AskPrinter;

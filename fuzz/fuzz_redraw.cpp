@@ -183,8 +183,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       break;
     case foko::RedrawOutcome::Fault:
       FUZZ_CHECK(f && k && digits, "a fault comes only from converted input");
-      FUZZ_CHECK(result.message.rfind("Рисунок не может быть построен: ", 0) == 0,
-                 "a fault is explained to the user");
+      FUZZ_CHECK(result.message.find(": проверьте значени") != std::string::npos,
+                 "a fault names the edits to check");
       break;
     case foko::RedrawOutcome::Drawn:
       FUZZ_CHECK(f && k && digits, "only converted input is drawn");

@@ -11,12 +11,12 @@ namespace {
 Pixel Offset(int32_t origin, int64_t offset) {
   Pixel r = 0;
   if (__builtin_add_overflow(static_cast<Pixel>(origin), offset, &r))
-    throw DrawFault("значение слишком велико для координат экрана");
+    throw DrawFault(FaultCause::TooLarge);
   return r;
 }
 
 int64_t Negate(int64_t v) {
-  if (v == INT64_MIN) throw DrawFault("значение слишком велико для координат экрана");
+  if (v == INT64_MIN) throw DrawFault(FaultCause::TooLarge);
   return -v;
 }
 

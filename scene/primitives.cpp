@@ -12,15 +12,13 @@ constexpr long double kTwo63 = 9223372036854775808.0L;
 
 Pixel Add(Pixel a, int64_t b) {
   Pixel r = 0;
-  if (__builtin_add_overflow(a, b, &r))
-    throw DrawFault("значение слишком велико для координат экрана");
+  if (__builtin_add_overflow(a, b, &r)) throw DrawFault(FaultCause::TooLarge);
   return r;
 }
 
 Pixel Sub(Pixel a, int64_t b) {
   Pixel r = 0;
-  if (__builtin_sub_overflow(a, b, &r))
-    throw DrawFault("значение слишком велико для координат экрана");
+  if (__builtin_sub_overflow(a, b, &r)) throw DrawFault(FaultCause::TooLarge);
   return r;
 }
 
@@ -38,14 +36,27 @@ bool AllFinite(std::initializer_list<double> values) {
   return true;
 }
 
+const char* FaultText(FaultCause cause) {
+  switch (cause) {
+    case FaultCause::DivisionByZero:
+      return "деление на ноль";
+    case FaultCause::TooLarge:
+      return "значение слишком велико для координат экрана";
+    case FaultCause::NotANumber:
+      break;
+  }
+  return "значение не является числом";
+}
+
 }  // namespace
 
+DrawFault::DrawFault(FaultCause cause) : std::runtime_error(FaultText(cause)), cause_(cause) {}
+
 int64_t R(long double v) {
-  if (std::isnan(v)) throw DrawFault("значение не является числом");
+  if (std::isnan(v)) throw DrawFault(FaultCause::NotANumber);
   // The default rounding mode rounds halves to the even neighbour.
   const long double r = std::nearbyint(v);
-  if (!(r >= -kTwo63 && r < kTwo63))
-    throw DrawFault("значение слишком велико для координат экрана");
+  if (!(r >= -kTwo63 && r < kTwo63)) throw DrawFault(FaultCause::TooLarge);
   return static_cast<int64_t>(r);
 }
 
@@ -61,7 +72,7 @@ Pixel PixelY(const TScene& s, double y) {
 }
 
 double SceneDiv(double a, double b) {
-  if (b == 0) throw DrawFault("деление на ноль");
+  if (b == 0) throw DrawFault(FaultCause::DivisionByZero);
   return a / b;
 }
 

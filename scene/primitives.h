@@ -12,11 +12,22 @@
 
 namespace foko {
 
+// Why a redraw cannot be drawn.
+enum class FaultCause {
+  DivisionByZero,  // a conversion divides by the scale and it is 0
+  TooLarge,        // a pixel coordinate beyond the integer range
+  NotANumber,      // a coordinate that is no number at all
+};
+
 // A redraw that cannot be drawn (a scale of 0, coordinates beyond the integer
 // range). The drawing stops where it is raised; what was drawn stays.
 class DrawFault : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit DrawFault(FaultCause cause);
+  FaultCause cause() const { return cause_; }
+
+ private:
+  FaultCause cause_;
 };
 
 // v rounded to the nearest integer, halves to the even one (R(2.5) = 2,

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "scene/clip.h"
 
@@ -211,7 +212,15 @@ QImageCanvas::~QImageCanvas() {
 void QImageCanvas::Resize(QSize size) {
   painter_.reset();
   image_ = QImage(size, QImage::Format_RGB32);
+  spare_ = QImage();
   CoverAll(QColor(Qt::white).rgb());
+}
+
+void QImageCanvas::SetPicture(const QImage& picture) {
+  if (picture.size() != image_.size() || picture.format() != image_.format()) return;
+  painter_.reset();
+  image_ = picture;
+  rows_.assign(rows_.size(), RowFill{});
 }
 
 const QImage& QImageCanvas::image() const {
@@ -297,6 +306,14 @@ void QImageCanvas::Flush() {
 
 void QImageCanvas::FillWhite() {
   painter_.reset();
+  if (!image_.isDetached()) {
+    // Someone keeps the picture (the window, to show it again should this
+    // drawing fail): rather than copy pixels the clearing overwrites anyway,
+    // draw into a buffer of our own, the one a kept picture has left.
+    if (spare_.size() != image_.size() || !spare_.isDetached())
+      spare_ = QImage(image_.size(), image_.format());
+    std::swap(image_, spare_);
+  }
   CoverAll(QColor(Qt::white).rgb());
 }
 

@@ -30,6 +30,9 @@ class QImageCanvas : public Canvas {
 
   // A new white image of the given size; the pen, fill and font stay.
   void Resize(QSize size);
+  // Shows a picture kept from this canvas (of its size) again, shared with
+  // the keeper until drawn on; the pen, fill and font stay.
+  void SetPicture(const QImage& picture);
   // The picture as drawn so far (ends a run of drawing calls like Flush).
   const QImage& image() const;
 
@@ -81,6 +84,8 @@ class QImageCanvas : public Canvas {
 
   // Writing the pending rows does not change the picture, so image() may.
   mutable QImage image_;
+  // The buffer the previous drawing went to, while someone keeps it.
+  QImage spare_;
   mutable std::optional<QPainter> painter_;
   mutable std::optional<CanvasFont> painterFont_;  // the font set on painter_
   mutable std::vector<RowFill> rows_;

@@ -9,10 +9,13 @@ constexpr std::string_view kBadFocus = "Неверно введено дробн
 constexpr std::string_view kBadScale = "Неверно введено дробное число в поле ввода \"Коэффициент\"";
 constexpr std::string_view kBadDigits = "Неверно введено целое число в поле ввода \"Знак\"";
 
-// Only the focal length and the scale are unbounded; the sliders are not.
-std::string FaultMessage(const DrawFault& fault) {
-  return std::string("Рисунок не может быть построен: ") + fault.what() +
-         ". Проверьте значения в полях ввода \"Фокус\" и \"Коэффициент\".";
+constexpr std::string_view kCheckFocus = "проверьте значение в поле ввода \"Фокус\"";
+constexpr std::string_view kCheckScale = "проверьте значение в поле ввода \"Коэффициент\"";
+constexpr std::string_view kCheckBoth =
+    "проверьте значения в полях ввода \"Фокус\" и \"Коэффициент\"";
+
+std::string Line(std::string_view cause, std::string_view check) {
+  return std::string(cause) + ": " + std::string(check);
 }
 
 RedrawResult InputError(Canvas& canvas, std::string_view message) {
@@ -22,6 +25,25 @@ RedrawResult InputError(Canvas& canvas, std::string_view message) {
 }
 
 }  // namespace
+
+// Only the focal length and the scale are unbounded; the sliders are not.
+// The drawing divides only by the scale; a coordinate too large comes from
+// either field (a focal length too small for the scale, too).
+std::string FaultLine(const std::exception& error, const TScene& scene) {
+  const auto* fault = dynamic_cast<const DrawFault*>(&error);
+  if (!fault) return Line("Рисунок не может быть построен", kCheckBoth);
+  switch (fault->cause()) {
+    case FaultCause::DivisionByZero:
+      return Line("Деление на ноль", scene.K == 0   ? kCheckScale
+                                     : scene.F == 0 ? kCheckFocus
+                                                    : kCheckBoth);
+    case FaultCause::TooLarge:
+      return Line("Слишком большое значение для экрана", kCheckBoth);
+    case FaultCause::NotANumber:
+      break;
+  }
+  return Line("Значение не является числом", kCheckBoth);
+}
 
 void ShowInputError(Canvas& c, std::string_view message) {
   c.font = CanvasFont{0x0000FF, true, 12};  // pure red, bold
@@ -55,9 +77,10 @@ RedrawResult SpeedButton1Click(const SceneControls& controls, char decimalSepara
     if (controls.SpeedButton3Down) constructions.segment(ctx);
     if (controls.SpeedButton4Down) constructions.point(ctx);
   } catch (const DrawFault& fault) {
-    // What was drawn up to the fault stays on the area.
+    // What was drawn up to the fault stays on the canvas; the window puts
+    // its last complete picture back under the red line.
     canvas.Flush();
-    return {RedrawOutcome::Fault, FaultMessage(fault)};
+    return {RedrawOutcome::Fault, FaultLine(fault, scene)};
   }
   canvas.Flush();
   return {};

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,7 +31,7 @@ enum class RedrawOutcome { Drawn, InputError, Fault };
 
 struct RedrawResult {
   RedrawOutcome outcome = RedrawOutcome::Drawn;
-  std::string message;  // UTF-8; the red line's text or the fault's description
+  std::string message;  // UTF-8; the red line's text
 };
 
 // Strict decimal input: optional blanks, sign, digits with at most one
@@ -43,6 +44,10 @@ std::optional<int32_t> TextToInt32(std::string_view text);
 // Writes the message as the red line at the bottom-left of the area.
 void ShowInputError(Canvas& c, std::string_view message);
 
+// The red line for a drawing of the scene that stopped with this error: the
+// cause and the edits to check.
+std::string FaultLine(const std::exception& error, const TScene& scene);
+
 // The two constructions the handler chooses between (replaceable in tests).
 struct Constructions {
   void (*segment)(DrawContext&) = RisLine;
@@ -50,8 +55,9 @@ struct Constructions {
 };
 
 // The whole redraw handler. On an input error the red line is drawn and the
-// scene keeps what was converted before it; on a fault the drawing stops and
-// the result carries a message for the user.
+// scene keeps what was converted before it; on a fault the drawing stops
+// where it is and the result carries the red line, for the caller to write
+// over the picture it keeps.
 RedrawResult SpeedButton1Click(const SceneControls& controls, char decimalSeparator, TScene& scene,
                                const StyleSet& styles, Canvas& canvas,
                                const Constructions& constructions = {});

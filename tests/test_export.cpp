@@ -257,13 +257,17 @@ TEST_F(ExportWindow, APictureThatCannotBeDrawnIsNotSaved) {
             "Рисунок не построен. Неверно введено дробное число в поле ввода \"Фокус\".");
   EXPECT_EQ(ReadAll(path), before);
 
-  // A fault of the drawing is reported as the window reports it.
+  // A fault of the drawing: the window shows it as a red line, without a
+  // box; the save, asked for explicitly, says why it failed.
   form->Edit1->setText(QStringLiteral("5"));
   form->Edit2->setText(QStringLiteral("0"));
-  ASSERT_EQ(reporter.boxes.size(), 2u);  // the window's own redraw
+  ASSERT_EQ(reporter.boxes.size(), 1u);
   EXPECT_FALSE(form->SavePictureTo(Path(QStringLiteral("zero.svg"))));
-  ASSERT_EQ(reporter.boxes.size(), 3u);
-  EXPECT_EQ(reporter.boxes[2], reporter.boxes[1]);
+  ASSERT_EQ(reporter.boxes.size(), 2u);
+  EXPECT_EQ(reporter.boxes[1].first, "Фокорама");
+  EXPECT_EQ(reporter.boxes[1].second,
+            "Рисунок не построен. Деление на ноль: проверьте значение в поле ввода "
+            "\"Коэффициент\".");
   EXPECT_EQ(Entries(), QStringList{QStringLiteral("picture.png")});
 }
 

@@ -50,13 +50,19 @@ class RecordingBox : public ErrorBox {
 };
 
 // Stands in for the scene: records what each redraw read from the controls
-// and answers with the outcome the test chooses.
+// and answers with the outcome the test chooses. A drawing clears the area
+// and draws a blue line across row 10 (row 20 for a drawing that faults).
 struct FakeScene {
   std::vector<SceneControls> calls;
   RedrawOutcome outcome = RedrawOutcome::Drawn;
   RedrawHandler Handler() {
-    return [this](const SceneControls& c, char, TScene&, const StyleSet&, Canvas&) {
+    return [this](const SceneControls& c, char, TScene&, const StyleSet&, Canvas& canvas) {
       calls.push_back(c);
+      if (outcome == RedrawOutcome::InputError) return RedrawResult{outcome, {}};
+      canvas.Clear();
+      canvas.pen = CanvasPen{0xFF0000, 1, PenStyle::psSolid};
+      const Pixel row = outcome == RedrawOutcome::Fault ? 20 : 10;
+      canvas.Line(0, row, canvas.Width(), row);
       if (outcome == RedrawOutcome::Fault) return RedrawResult{outcome, "Деление на ноль"};
       return RedrawResult{outcome, {}};
     };
@@ -306,40 +312,71 @@ TEST_F(MainWindowTest, ResizeLaysOutControlsAndRulers) {
   EXPECT_EQ(form->Label1->canvas().image().size(), QSize(920, 420));
 }
 
-TEST_F(MainWindowTest, FaultOnATimerTickIsReportedOnceAndStopsTheTicks) {
+// A redraw that cannot be drawn opens no box: its red line goes over the last
+// complete picture, and the half-drawn one is dropped.
+TEST_F(MainWindowTest, FaultIsARedLineOverTheLastPictureFromEverySide) {
   auto form = Make(fake.Handler());
-  fake.outcome = RedrawOutcome::Fault;
-  form->Timer1Timer();
-  ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0].caption, QStringLiteral("Фокорама"));
-  EXPECT_EQ(shown[0].text, QStringLiteral("Деление на ноль"));
-  EXPECT_EQ(form->Scene().RedrawCountdown, 3);  // that tick does not count
-  EXPECT_FALSE(form->Timer1->isActive());
+  TForm1* f = form.get();
+  const QImage drawn = f->Label1->canvas().image().copy();
+  ASSERT_EQ(QColor(drawn.pixel(50, 10)), QColor(Qt::blue));
+  const QColor white(Qt::white);
 
-  // The next valid input draws normally, without a box.
+  fake.outcome = RedrawOutcome::Fault;
+  struct Row {
+    const char* name;
+    std::function<void()> act;
+  };
+  const Row rows[] = {
+      {"timer tick", [f] { f->Timer1Timer(); }},
+      {"a keystroke", [f] { QTest::keyClick(f->Edit3, Qt::Key_4); }},
+      {"the settings dialog's redraw", [f] { f->SpeedButton1Click(); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const size_t calls = fake.calls.size();
+    row.act();
+    EXPECT_EQ(fake.calls.size(), calls + 1);
+    const QImage& image = f->Label1->canvas().image();
+    EXPECT_GT(RedLinePixels(image), 50);
+    const int above = image.height() - 30;  // above the red line
+    EXPECT_EQ(image.copy(0, 0, image.width(), above), drawn.copy(0, 0, drawn.width(), above));
+    EXPECT_EQ(QColor(image.pixel(50, 20)), white);  // nothing of the half drawing
+  }
+  EXPECT_TRUE(shown.empty());
+  // The tick counted, and the timer goes on to its last tick.
+  EXPECT_EQ(f->Scene().RedrawCountdown, 2);
+  EXPECT_TRUE(f->Timer1->isActive());
+  f->Timer1Timer();
+  f->Timer1Timer();
+  EXPECT_FALSE(f->Timer1->isActive());
+  EXPECT_TRUE(shown.empty());
+
+  // The next valid input draws normally.
   fake.outcome = RedrawOutcome::Drawn;
-  QTest::mouseClick(form->SpeedButton2, Qt::LeftButton);
-  EXPECT_EQ(fake.calls.size(), 2u);
-  EXPECT_EQ(shown.size(), 1u);
+  QTest::mouseClick(f->SpeedButton2, Qt::LeftButton);
+  EXPECT_EQ(f->Label1->canvas().image(), drawn);
 }
 
-TEST_F(MainWindowTest, FaultsBehindAnOpenBoxAreDropped) {
+// Boxes remain for what the user asked for explicitly (exports) and for the
+// settings file; they never pile up, whatever redraws while one is open.
+TEST_F(MainWindowTest, AnExportFailureIsTheOnlyBoxWhileFaultsRedraw) {
   auto form = Make(fake.Handler());
   fake.outcome = RedrawOutcome::Fault;
   TForm1* f = form.get();
-  // While the box is up, the timer and the window keep redrawing.
   whileOpen = [f] {
     f->Timer1Timer();
     f->SpeedButton1Click();
     f->resize(1000, 500);
+    f->CopyPicture();  // the same failure again
   };
-  f->SpeedButton1Click();
-  EXPECT_EQ(shown.size(), 1u);
-  EXPECT_EQ(fake.calls.size(), 4u);  // every redraw ran; only one box
+  f->CopyPicture();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].caption, QStringLiteral("Фокорама"));
+  EXPECT_EQ(shown[0].text, QStringLiteral("Рисунок не построен. Деление на ноль."));
 
-  // Once it is closed, a new fault gets its own box.
+  // Once it is closed, a new failure gets its own box.
   whileOpen = nullptr;
-  QTest::keyClick(form->Edit3, Qt::Key_4);
+  f->CopyPicture();
   EXPECT_EQ(shown.size(), 2u);
 }
 
@@ -409,25 +446,25 @@ TEST_F(MainWindowTest, BadFocalLengthIsARedLineOverThePreviousPicture) {
   EXPECT_EQ(form->Label1->canvas().image(), before);
 }
 
-TEST_F(MainWindowTest, ZeroScaleIsOneMessageAndTheNextInputDraws) {
+// Typing "0.5" passes through a scale of 0: every key reaches the edit, and
+// the picture of k = 0 is the previous one with the red line.
+TEST_F(MainWindowTest, TypingThroughAZeroScaleLosesNoKey) {
   auto form = Make();
   TForm1* f = form.get();
-  ASSERT_TRUE(f->Timer1->isActive());
-  // The timer ticks while the box is up; its redraw faults too.
-  whileOpen = [f] { f->Timer1Timer(); };
+  const QImage before = f->Label1->canvas().image().copy();
   f->Edit2->selectAll();
   QTest::keyClick(f->Edit2, Qt::Key_0);
-  ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0].caption, QStringLiteral("Фокорама"));
-  EXPECT_FALSE(shown[0].text.isEmpty());
-  EXPECT_FALSE(f->Timer1->isActive());
-
-  whileOpen = nullptr;
-  QTest::keyClick(f->Edit2, Qt::Key_1);  // "01"
-  EXPECT_EQ(shown.size(), 1u);
-  EXPECT_EQ(f->Scene().K, 1.0);
+  const QImage zero = f->Label1->canvas().image().copy();
+  EXPECT_GT(RedLinePixels(zero), 50);
+  EXPECT_EQ(zero.copy(0, 0, zero.width(), zero.height() - 30),
+            before.copy(0, 0, before.width(), before.height() - 30));
+  QTest::keyClicks(f->Edit2, QStringLiteral(".5"));
+  EXPECT_EQ(f->Edit2->text(), QStringLiteral("0.5"));
+  EXPECT_EQ(f->Scene().K, 0.5);
+  EXPECT_TRUE(shown.empty());
   const QImage& image = f->Label1->canvas().image();
-  EXPECT_EQ(QColor(image.pixel(f->Scene().X0, 150)), QColor(128, 0, 0));
+  EXPECT_EQ(RedLinePixels(image), 0);
+  EXPECT_EQ(QColor(image.pixel(f->Scene().X0, f->Scene().Y0 - 40)), QColor(128, 0, 0));
 }
 
 TEST_F(MainWindowTest, StylesComeFromTheSettingsFile) {

@@ -212,6 +212,43 @@ TEST(QImageCanvas, HugeCoordinatesAreClippedNotWrapped) {
   for (int y : {0, 99}) EXPECT_EQ(At(c, 74, y), kBlack) << y;
 }
 
+// The window keeps its last complete picture to show it again under a red
+// line: drawings after it must leave the kept copy alone, and a picture put
+// back must show exactly, also when drawn on again.
+TEST(QImageCanvas, KeptPicturesStayAsTheyWereAndComeBackExactly) {
+  auto draw = [](QImageCanvas& c, Pixel row) {
+    c.Clear();
+    c.pen = CanvasPen{0x0000FF, 3, PenStyle::psSolid};
+    c.Line(0, row, 99, row);
+    c.Text(5, row + 5, "AB");
+  };
+  auto alone = [&draw](Pixel row) {
+    QImageCanvas c(QSize(100, 60));
+    draw(c, row);
+    return c.image().copy();
+  };
+  QImageCanvas canvas(QSize(100, 60));
+  QImage kept;
+  for (Pixel row : {10, 20, 30, 40}) {
+    SCOPED_TRACE(row);
+    const QImage before = kept.copy();
+    draw(canvas, row);
+    EXPECT_EQ(canvas.image(), alone(row));
+    EXPECT_EQ(kept, before);
+    if (row == 30) {
+      // This drawing "failed": the kept one comes back and gets a line.
+      canvas.SetPicture(kept);
+      EXPECT_EQ(canvas.image(), alone(20));
+      canvas.pen = CanvasPen{0x00FF00, 1, PenStyle::psSolid};
+      canvas.Line(0, 55, 99, 55);
+      EXPECT_EQ(At(canvas, 50, 55), 0x00FF00u);
+      EXPECT_EQ(kept, alone(20));
+    } else {
+      kept = canvas.image();
+    }
+  }
+}
+
 TEST(QImageCanvas, PenWiderThanTheAreaCoversIt) {
   QImageCanvas c(QSize(100, 100));
   c.pen = CanvasPen{0, 2'000'000'000, PenStyle::psSolid};

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
+#include <new>
 #include <string>
 
 #include "scene/primitives.h"
@@ -197,9 +199,7 @@ TEST(SpeedButton1Click, FaultStopsTheDrawingAndKeepsWhatWasDrawn) {
   const RedrawResult r = SpeedButton1Click(controls, ',', s, DefaultStyles, c,
                                            Constructions{EdgeConverter, PointMarker});
   EXPECT_EQ(r.outcome, RedrawOutcome::Fault);
-  EXPECT_EQ(r.message,
-            "Рисунок не может быть построен: деление на ноль. Проверьте значения в полях ввода "
-            "\"Фокус\" и \"Коэффициент\".");
+  EXPECT_EQ(r.message, "Деление на ноль: проверьте значение в поле ввода \"Коэффициент\"");
   EXPECT_EQ(c.calls.front().kind, CanvasCall::kClear);
   EXPECT_EQ(c.Of(CanvasCall::kLine).size(), 10u);  // axis, four marks, lens and its heads
   EXPECT_TRUE(c.Texts("segment").empty());
@@ -245,14 +245,54 @@ TEST(SpeedButton1Click, ExtremeValuesNeverEscape) {
     if (tc.faultInLens) {
       EXPECT_EQ(r.outcome, RedrawOutcome::Fault) << tc.name;
       EXPECT_EQ(r.message,
-                "Рисунок не может быть построен: значение слишком велико для координат экрана. "
-                "Проверьте значения в полях ввода \"Фокус\" и \"Коэффициент\".")
+                "Слишком большое значение для экрана: проверьте значения в полях ввода "
+                "\"Фокус\" и \"Коэффициент\"")
           << tc.name;
       EXPECT_EQ(c.calls.size(), 2u) << tc.name << ": the area cleared and the axis drawn";
     } else if (r.outcome == RedrawOutcome::Fault) {
-      EXPECT_EQ(r.message.rfind("Рисунок не может быть построен: ", 0), 0u) << tc.name;
+      EXPECT_NE(r.message.find(": проверьте значени"), std::string::npos) << tc.name;
     } else {
       EXPECT_EQ(r.outcome, RedrawOutcome::Drawn) << tc.name;
+    }
+  }
+}
+
+// The red line of a fault names its cause and only the edits that can cause
+// it: the drawing divides by the scale alone.
+TEST(FaultLine, NamesTheCauseAndTheEditsToCheck) {
+  const std::string scaleOnly = "проверьте значение в поле ввода \"Коэффициент\"";
+  const std::string focusOnly = "проверьте значение в поле ввода \"Фокус\"";
+  const std::string both = "проверьте значения в полях ввода \"Фокус\" и \"Коэффициент\"";
+  struct Case {
+    const char* name;
+    std::function<void()> raise;
+    double F, K;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"division with scale 0", [] { SceneDiv(460, 0); }, 5, 0, "Деление на ноль: " + scaleOnly},
+      {"division with both 0: by the scale", [] { SceneDiv(460, 0); }, 0, 0,
+       "Деление на ноль: " + scaleOnly},
+      {"division with focal length 0", [] { throw DrawFault(FaultCause::DivisionByZero); }, 0, 10,
+       "Деление на ноль: " + focusOnly},
+      {"division with neither 0", [] { throw DrawFault(FaultCause::DivisionByZero); }, 5, 10,
+       "Деление на ноль: " + both},
+      {"coordinate too large", [] { R(1e30L); }, 1e30, 10,
+       "Слишком большое значение для экрана: " + both},
+      {"no number", [] { R(std::numeric_limits<long double>::quiet_NaN()); }, 1e300, 1e-300,
+       "Значение не является числом: " + both},
+      {"anything else", [] { throw std::bad_alloc(); }, 5, 10,
+       "Рисунок не может быть построен: " + both},
+  };
+  for (const Case& tc : cases) {
+    TScene s;
+    s.F = tc.F;
+    s.K = tc.K;
+    try {
+      tc.raise();
+      ADD_FAILURE() << tc.name << ": nothing raised";
+    } catch (const std::exception& e) {
+      EXPECT_EQ(FaultLine(e, s), tc.line) << tc.name;
     }
   }
 }

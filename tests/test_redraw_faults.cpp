@@ -1,7 +1,8 @@
-// Extreme values on the real window: a redraw that cannot be drawn shows one
-// clear message and nothing more, the timer's redraws behind it add none, and
-// the next valid input draws the picture a fresh window draws. Values that can
-// be drawn are drawn, also pens far wider than the area.
+// Extreme values on the real window: a redraw that cannot be drawn shows its
+// red line over the picture drawn before, opens no box, neither from the
+// timer's redraws behind it, and the next valid input draws the picture a
+// fresh window draws. Values that can be drawn are drawn, also pens far wider
+// than the area.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,9 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <algorithm>
 #include <cmath>
-#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -31,31 +30,23 @@
 namespace foko {
 namespace {
 
-// A modal error box as the user meets it: while it is open the program goes
-// on (timer ticks, redraws) and whileOpen plays that part.
-class OpenBox : public ErrorBox {
+// Records the error boxes the window would open.
+class RecordingBox : public ErrorBox {
  public:
   struct Shown {
     QString caption, text;
   };
   void Show(const QString& caption, const QString& text) override {
     shown.push_back({caption, text});
-    ++open;
-    mostOpen = std::max(mostOpen, open);
-    if (whileOpen) whileOpen();
-    --open;
   }
   std::vector<Shown> shown;
-  int open = 0;
-  int mostOpen = 0;
-  std::function<void()> whileOpen;
 };
 
 class RedrawFaults : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
-    auto owned = std::make_unique<OpenBox>();
+    auto owned = std::make_unique<RecordingBox>();
     box = owned.get();
     reporter = std::make_unique<MessageReporter>(std::move(owned));
   }
@@ -82,38 +73,58 @@ class RedrawFaults : public ::testing::Test {
   }
 
   QTemporaryDir dir;
-  OpenBox* box = nullptr;
+  RecordingBox* box = nullptr;
   std::unique_ptr<MessageReporter> reporter;
 };
 
-enum class Expect { Drawn, Message, RedLine };
+enum class Expect { Drawn, Fault, RedLine };
 
 struct Typed {
   int edit;  // 1 focal length, 2 scale, 3 decimals
   const char* text;
 };
 
+constexpr const char* kCheckScale = "проверьте значение в поле ввода \"Коэффициент\"";
+constexpr const char* kCheckBoth = "проверьте значения в полях ввода \"Фокус\" и \"Коэффициент\"";
+
 struct ExtremeCase {
   const char* name;
   std::vector<Typed> typed;  // in this order; undone in the reverse one
   Expect expect;
+  std::string line = {};  // the red line of a fault
 };
+
+// The picture with the red line written over it, as the window writes it.
+QImage WithRedLine(const QImage& picture, const std::string& line) {
+  QImageCanvas canvas(picture.size());
+  canvas.SetPicture(picture);
+  ShowInputError(canvas, line);
+  return canvas.image().copy();
+}
 
 QLineEdit* EditOf(TForm1& form, int edit) {
   return edit == 1 ? form.Edit1 : edit == 2 ? form.Edit2 : form.Edit3;
 }
 
-TEST_F(RedrawFaults, ExtremeInputsShowAtMostOneMessageAndTheNextValidInputDraws) {
+TEST_F(RedrawFaults, ExtremeInputsOpenNoBoxAndTheNextValidInputDraws) {
+  const std::string tooLarge = std::string("Слишком большое значение для экрана: ") + kCheckBoth;
   const ExtremeCase cases[] = {
-      {"scale 0", {{2, "0"}}, Expect::Message},
-      {"scale 1e300", {{2, "1e300"}}, Expect::Message},
-      {"scale -1e300", {{2, "-1e300"}}, Expect::Message},
+      {"scale 0", {{2, "0"}}, Expect::Fault, std::string("Деление на ноль: ") + kCheckScale},
+      {"scale 1e300", {{2, "1e300"}}, Expect::Fault, tooLarge},
+      {"scale -1e300", {{2, "-1e300"}}, Expect::Fault, tooLarge},
       {"scale 1e-300: everything at the lens", {{2, "1e-300"}}, Expect::Drawn},
       {"focal length 0", {{1, "0"}}, Expect::Drawn},
-      {"focal length 1e300", {{1, "1e300"}}, Expect::Message},
-      {"focal length -1e300", {{1, "-1e300"}}, Expect::Message},
-      {"focal length 1e-300: refracted ray beyond any pixel", {{1, "1e-300"}}, Expect::Message},
+      {"focal length 1e300", {{1, "1e300"}}, Expect::Fault, tooLarge},
+      {"focal length -1e300", {{1, "-1e300"}}, Expect::Fault, tooLarge},
+      {"focal length 1e-300: refracted ray beyond any pixel",
+       {{1, "1e-300"}},
+       Expect::Fault,
+       tooLarge},
       {"focal length 1e300 at scale 1e-300", {{2, "1e-300"}, {1, "1e300"}}, Expect::Drawn},
+      {"focal length 1e300, then scale 0",
+       {{1, "1e300"}, {2, "0"}},
+       Expect::Fault,
+       std::string("Деление на ноль: ") + kCheckScale},
       {"decimals 2147483648: not a 32-bit integer", {{3, "2147483648"}}, Expect::RedLine},
       {"decimals -2147483648", {{3, "-2147483648"}}, Expect::Drawn},
   };
@@ -128,43 +139,30 @@ TEST_F(RedrawFaults, ExtremeInputsShowAtMostOneMessageAndTheNextValidInputDraws)
     ASSERT_EQ(Picture(*f), start);
     ASSERT_TRUE(f->Timer1->isActive());
     box->shown.clear();
-    box->mostOpen = 0;
-    // While the box is up the timer keeps ticking and other redraws (the
-    // settings dialog's, a resize's) may come.
-    box->whileOpen = [f] {
-      for (int i = 0; i < 3; ++i) f->Timer1Timer();
-      f->SpeedButton1Click();
-    };
 
     for (const Typed& t : tc.typed) EditOf(*f, t.edit)->setText(QString::fromLatin1(t.text));
+    // The timer's redraws after the start fault again, each writing the
+    // same line once over the same picture.
     Ticks(*f, 6);
+    EXPECT_FALSE(f->Timer1->isActive());
     const QImage after = Picture(*f);
 
-    EXPECT_LE(box->mostOpen, 1);
-    if (tc.expect == Expect::Message) {
-      ASSERT_EQ(box->shown.size(), 1u);
-      EXPECT_EQ(box->shown[0].caption, QStringLiteral("Фокорама"));
-      // It names the two fields the user can correct.
-      EXPECT_TRUE(box->shown[0].text.contains(QStringLiteral("\"Фокус\"")));
-      EXPECT_TRUE(box->shown[0].text.contains(QStringLiteral("\"Коэффициент\"")));
-      // The timer stopped rather than fault again every half second.
-      EXPECT_FALSE(f->Timer1->isActive());
-    } else {
-      EXPECT_TRUE(box->shown.empty());
-    }
-    if (tc.expect == Expect::RedLine) {
+    EXPECT_TRUE(box->shown.empty());
+    if (tc.expect == Expect::Fault) {
+      // Nothing of the half-drawn picture: the start picture and one line.
+      EXPECT_EQ(after, WithRedLine(start, tc.line));
+    } else if (tc.expect == Expect::RedLine) {
       EXPECT_GT(RedLinePixels(after), 50);
-    } else if (tc.expect == Expect::Drawn) {
+    } else {
       // The lens stands at the centre of the area.
       EXPECT_EQ(QColor(after.pixel(f->Scene().X0, 300)), QColor(128, 0, 0));
     }
 
     // Back to the start values: the start picture, without a message.
-    box->whileOpen = nullptr;
     for (auto t = tc.typed.rbegin(); t != tc.typed.rend(); ++t)
       EditOf(*f, t->edit)->setText(t->edit == 1 ? "5" : t->edit == 2 ? "10" : "2");
     Ticks(*f, 6);
-    EXPECT_EQ(box->shown.size(), tc.expect == Expect::Message ? 1u : 0u);
+    EXPECT_TRUE(box->shown.empty());
     EXPECT_EQ(Picture(*f), start);
   }
 }
@@ -188,23 +186,44 @@ TEST_F(RedrawFaults, HugeFocalLengthAtATinyScaleFindsItsImage) {
   EXPECT_NEAR(form->Scene().H2, 7.5, 1e-9);
 }
 
-TEST_F(RedrawFaults, RepeatedFaultsWhileTheBoxIsOpenAreDropped) {
+// Faults from every side (timer ticks, a resize, typing) open no box; the
+// red line always stands alone over the last complete picture, also when a
+// bad input and a fault take turns.
+TEST_F(RedrawFaults, FaultsAndBadInputsTakingTurnsShowOneLineOverTheLastPicture) {
   auto form = Make();
   TForm1* f = form.get();
-  int nested = 0;
-  box->whileOpen = [f, &nested] {
-    // More faulting redraws from every side, and a resize that starts the
-    // timer again.
-    for (int i = 0; i < 5; ++i) f->Timer1Timer();
-    f->resize(1000, 500);
-    for (int i = 0; i < 5; ++i) f->Timer1Timer();
-    f->Edit1->setText(QStringLiteral("1e300"));
-    ++nested;
-  };
-  f->Edit2->setText(QStringLiteral("0"));
-  EXPECT_EQ(nested, 1);
-  EXPECT_EQ(box->shown.size(), 1u);
-  EXPECT_EQ(box->mostOpen, 1);
+  f->Edit1->setText(QStringLiteral("7"));
+  const QImage seven = Picture(*f);
+  const std::string badFocus = "Неверно введено дробное число в поле ввода \"Фокус\"";
+
+  f->Edit1->setText(QStringLiteral("1e30"));  // a fault
+  for (int i = 0; i < 5; ++i) f->Timer1Timer();
+  EXPECT_EQ(Picture(*f),
+            WithRedLine(seven, std::string("Слишком большое значение для экрана: ") + kCheckBoth));
+  f->Edit1->setText(QStringLiteral("1e309"));  // not a double: a bad input
+  EXPECT_EQ(Picture(*f), WithRedLine(seven, badFocus));
+  f->Edit2->setText(QStringLiteral("0"));  // the bad input comes first
+  EXPECT_EQ(Picture(*f), WithRedLine(seven, badFocus));
+  f->Edit1->setText(QStringLiteral("1e30"));  // now the scale of 0 divides
+  EXPECT_EQ(Picture(*f), WithRedLine(seven, std::string("Деление на ноль: ") + kCheckScale));
+
+  // A resize: the area starts over white, and the timer counts its three
+  // ticks and stops, as after any resize.
+  f->resize(1000, 500);
+  QApplication::processEvents();
+  QImage blank(Picture(*f).size(), QImage::Format_RGB32);
+  blank.fill(Qt::white);
+  EXPECT_EQ(Picture(*f), WithRedLine(blank, std::string("Деление на ноль: ") + kCheckScale));
+  EXPECT_TRUE(f->Timer1->isActive());
+  Ticks(*f, 6);
+  EXPECT_FALSE(f->Timer1->isActive());
+  EXPECT_EQ(f->Scene().RedrawCountdown, 0);
+  EXPECT_TRUE(box->shown.empty());
+
+  f->Edit2->setText(QStringLiteral("10"));
+  f->Edit1->setText(QStringLiteral("5"));
+  EXPECT_EQ(RedLinePixels(Picture(*f)), 0);
+  EXPECT_EQ(QColor(Picture(*f).pixel(f->Scene().X0, 150)), QColor(128, 0, 0));
 }
 
 // The geometry keeps its answer when a product on the way leaves the double
