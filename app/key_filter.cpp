@@ -106,11 +106,20 @@ bool KeyFilter::KeyTable::IsDown(Key key) const {
 
 KeyFilter::KeyFilter(QApplication& app, const WatchClock& clock) : clock_(clock) {
   app.installEventFilter(this);
-  // The watcher runs all the time, also behind any modal window, the author
-  // window's own included; a tick is only a few comparisons.
+  // The watcher ticks also behind any modal window, the author window's own
+  // included, but only while a tick can change something: from the first key
+  // pressed until the keys are up and the progress is done with. Otherwise
+  // the program sleeps.
   watch_timer_.setInterval(10);
   connect(&watch_timer_, &QTimer::timeout, this, &KeyFilter::Tick);
-  watch_timer_.start();
+}
+
+void KeyFilter::StartOrStopTimer() {
+  if (!WatchTicksNeeded(watcher_, keys_)) {
+    watch_timer_.stop();
+  } else if (!watch_timer_.isActive()) {
+    watch_timer_.start();
+  }
 }
 
 void KeyFilter::Tick() {
@@ -126,6 +135,7 @@ void KeyFilter::Tick() {
       if (author_window_) author_window_->reject();
       break;
   }
+  StartOrStopTimer();
 }
 
 bool KeyFilter::eventFilter(QObject* watched, QEvent* event) {
@@ -133,6 +143,7 @@ bool KeyFilter::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
       KeyEvent(*static_cast<QKeyEvent*>(event));
+      StartOrStopTimer();
       break;
     case QEvent::ApplicationStateChange:
       // Keys released while another program has the focus never reach us.

@@ -40,9 +40,10 @@ class KeyFilter : public QObject {
   KeyFilter(QApplication& app, const WatchClock& clock);
 
   bool IsDown(Key key) const { return keys_.IsDown(key); }
+  bool Ticking() const { return watch_timer_.isActive(); }
   const TFotoAutor& Watcher() const { return watcher_; }
 
-  // One tick of the watcher; the 10 ms timer calls it.
+  // One tick of the watcher; the 10 ms timer calls it while ticks matter.
   void Tick();
 
  signals:
@@ -64,6 +65,7 @@ class KeyFilter : public QObject {
 
   void KeyEvent(const QKeyEvent& event);
   void ShowAuthorWindow();
+  void StartOrStopTimer();
 
   const WatchClock& clock_;
   KeyTable keys_;

@@ -3,7 +3,8 @@
 #   - time from start to the first picture on screen (the optical axis'
 #     pixel appears in the window), median of RUNS starts;
 #   - peak resident memory (VmHWM) once the start redraws are over;
-#   - CPU used while the window stands idle for IDLE_SECONDS.
+#   - CPU used and wake-ups per second while the window stands idle for
+#     IDLE_SECONDS (a wake-up ends a sleep: a voluntary context switch).
 #   scripts/measure.sh [PROGRAM]        (default build/app/fokorama)
 # Environment: RUNS (5), IDLE_SECONDS (60). Not part of the test suite.
 # Needs xvfb, xdotool, imagemagick and x11-utils (scripts/setup.sh).
@@ -105,9 +106,24 @@ echo "peak RSS after the start redraws: $(awk '/VmHWM/ {print $2, $3}' "/proc/$a
 "; RSS now $(awk '/VmRSS/ {print $2, $3}' "/proc/$apid/status")"
 
 ticks() { awk '{print $14 + $15}' "/proc/$apid/stat"; }
+# One line per thread: its id and how often it has gone to sleep so far.
+sleeps() {
+  local t
+  for t in /proc/"$apid"/task/*; do
+    awk -v tid="${t##*/}" '/^voluntary_ctxt_switches/ {print tid, $2}' "$t/status" 2>/dev/null || true
+  done
+}
 hz=$(getconf CLK_TCK)
+sleeps >"$work/sleeps.before"
 before=$(ticks)
 sleep "$idle"
 after=$(ticks)
+sleeps >"$work/sleeps.after"
 awk -v d=$((after - before)) -v hz="$hz" -v s="$idle" \
   'BEGIN {printf "idle CPU over %d s: %d ticks of 1/%d s, %.2f %% of one core\n", s, d, hz, 100 * d / (hz * s)}'
+# Threads that ended within the time are not counted; new ones count whole.
+awk -v s="$idle" -v gui="$apid" '
+  NR == FNR {start[$1] = $2; next}
+  {d = $2 - start[$1]; all += d; if ($1 == gui) main = d}
+  END {printf "idle wake-ups per second over %d s: %.1f in the GUI thread, %.1f in all threads\n", s, main / s, all / s}
+' "$work/sleeps.before" "$work/sleeps.after"

@@ -261,6 +261,39 @@ TEST_F(AuthorWindowTest, KeyUpBetweenTwoTicksIsNotSeen) {
   EXPECT_EQ(filter.Watcher().AcceptedKeys(), 2);
 }
 
+TEST_F(AuthorWindowTest, TimerSleepsWhileNoTickCanChangeAnything) {
+  main_window.show();
+  EXPECT_FALSE(filter.Ticking()) << "nothing down at the start";
+  const Stroke o{Qt::Key_O, 32};
+  SendKey(&main_window, QEvent::KeyPress, o);
+  EXPECT_TRUE(filter.Ticking()) << "any key down";
+  SendKey(&main_window, QEvent::KeyRelease, o);
+  EXPECT_FALSE(filter.Ticking()) << "all up, nothing accepted";
+
+  SendKey(&main_window, QEvent::KeyPress, ShiftKey);
+  SendKey(&main_window, QEvent::KeyPress, {Qt::Key_F, 41}, Qt::ShiftModifier);
+  TickAfter(10);
+  SendKey(&main_window, QEvent::KeyRelease, {Qt::Key_F, 41}, Qt::ShiftModifier);
+  SendKey(&main_window, QEvent::KeyRelease, ShiftKey, Qt::ShiftModifier);
+  EXPECT_TRUE(filter.Ticking()) << "keys up, the first key accepted";
+  TickAfter(4980);
+  EXPECT_TRUE(filter.Ticking()) << "the 5 s have not run out";
+  TickAfter(20);
+  EXPECT_EQ(filter.Watcher().AcceptedKeys(), 0);
+  EXPECT_FALSE(filter.Ticking()) << "progress cleared";
+
+  // The window opens with the last key down; with every key up the watcher
+  // sleeps behind it, and Shift+Esc wakes it to close the window.
+  Type(&main_window, RussianSequence);
+  TickAfter(10);
+  SendKey(&main_window, QEvent::KeyRelease, RussianSequence.back());
+  RunAuthorWindow([&](AuthorWindow& window) {
+    EXPECT_FALSE(filter.Ticking());
+    PressShiftEsc(window);
+    EXPECT_TRUE(filter.Ticking());
+  });
+}
+
 TEST_F(AuthorWindowTest, AutoRepeatKeepsTheKeyDown) {
   const Stroke o{Qt::Key_O, 32};
   SendKey(&main_window, QEvent::KeyPress, o);

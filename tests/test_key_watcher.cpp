@@ -38,7 +38,10 @@ Key KeyByName(const std::string& name) {
 // Tokens: "Shift+F" (keys down at one tick, joined by +), "." (a tick with no
 // key down), "~4990" (the clock moves on by that many ms; otherwise every
 // tick is 10 ms after the one before), "closed" (the author window closes).
-std::string RunScript(TFotoAutor& watcher, FakeClock& clock, const std::string& script) {
+// With skip_idle_ticks, a tick is left out, as the program's timer leaves it
+// out, when the watcher says before it that it needs no ticks.
+std::string RunScript(TFotoAutor& watcher, FakeClock& clock, const std::string& script,
+                      bool skip_idle_ticks = false) {
   FakeKeys keys;
   std::string actions;
   std::istringstream tokens(script);
@@ -60,6 +63,7 @@ std::string RunScript(TFotoAutor& watcher, FakeClock& clock, const std::string& 
       }
     }
     clock.now += std::chrono::milliseconds(10);
+    if (skip_idle_ticks && !WatchTicksNeeded(watcher, keys)) continue;
     switch (watcher.CheckKeys(keys, clock)) {
       case WatchAction::None:
         break;
@@ -155,12 +159,115 @@ const Case Cases[] = {
     {"closed and typed again opens again", Sequence + " closed " + Sequence, "open open", 0, true},
 };
 
+std::string TestName(const char* name) {
+  std::string out;
+  for (const char ch : std::string(name))
+    out += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+  return out;
+}
+
 INSTANTIATE_TEST_SUITE_P(Sequences, KeyWatcherTable, testing::ValuesIn(Cases),
                          [](const testing::TestParamInfo<Case>& info) {
                            std::string name;
                            for (const char ch : std::string(info.param.name))
                              name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
                            return name;
+                         });
+
+// Leaving out the ticks the program sleeps through gives the same actions
+// and the same end state as ticking every 10 ms.
+class IdleTicks : public testing::TestWithParam<Case> {};
+
+TEST_P(IdleTicks, LeftOutChangeNothing) {
+  const Case& c = GetParam();
+  TFotoAutor every_tick;
+  TFotoAutor sleeping;
+  FakeClock clock_every;
+  FakeClock clock_sleeping;
+  EXPECT_EQ(RunScript(sleeping, clock_sleeping, c.script, true),
+            RunScript(every_tick, clock_every, c.script));
+  EXPECT_EQ(sleeping.AcceptedKeys(), every_tick.AcceptedKeys());
+  EXPECT_EQ(sleeping.AuthorWindowOpen(), every_tick.AuthorWindowOpen());
+}
+
+// Besides the sequences above, those where a tick with no key down matters.
+const Case IdleCases[] = {
+    {"expired progress is cleared before Shift+F starts again", "Shift+F O K . ~5000 . Shift+F U",
+     "", 1, false},
+    {"expired progress is cleared while the keys are up", "Shift+F O K ~5000 . . . Shift+F U S", "",
+     1, false},
+    {"a long idle pause, then the whole sequence", ". . ~600000 . . " + Sequence, "open", 0, true},
+    {"the window opens again after closing with no key down",
+     Sequence + " " + Sequence + " . . closed . .", "open open", 0, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sequences, IdleTicks, testing::ValuesIn(Cases),
+                         [](const testing::TestParamInfo<Case>& info) {
+                           return TestName(info.param.name);
+                         });
+INSTANTIATE_TEST_SUITE_P(Pauses, IdleTicks, testing::ValuesIn(IdleCases),
+                         [](const testing::TestParamInfo<Case>& info) {
+                           return TestName(info.param.name);
+                         });
+
+// The idle cases hold the answers of every tick too.
+TEST(IdleCases, RunAsWritten) {
+  for (const Case& c : IdleCases) {
+    TFotoAutor watcher;
+    FakeClock clock;
+    EXPECT_EQ(RunScript(watcher, clock, c.script), c.actions) << c.name;
+    EXPECT_EQ(watcher.AcceptedKeys(), c.accepted) << c.name;
+    EXPECT_EQ(watcher.AuthorWindowOpen(), c.open) << c.name;
+  }
+}
+
+struct NeedCase {
+  const char* name;
+  std::string script;  // run first, every tick
+  std::string down;    // keys down now, joined by +, or empty
+  bool needed;
+};
+
+void PrintTo(const NeedCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class TicksNeededTable : public testing::TestWithParam<NeedCase> {};
+
+TEST_P(TicksNeededTable, Decides) {
+  const NeedCase& c = GetParam();
+  TFotoAutor watcher;
+  FakeClock clock;
+  RunScript(watcher, clock, c.script);
+  FakeKeys keys;
+  std::istringstream names(c.down);
+  for (std::string name; std::getline(names, name, '+');) {
+    const Key key = KeyByName(name);
+    if (key != Key::Count) keys.down.set(static_cast<size_t>(key));
+  }
+  EXPECT_EQ(WatchTicksNeeded(watcher, keys), c.needed);
+}
+
+const NeedCase NeedCases[] = {
+    {"at the start with no key down", "", "", false},
+    {"at the start with Shift down", "", "Shift", true},
+    {"at the start with a letter of no step down", "", "Q", true},
+    {"at the start with a keypad digit down", "", "p7", true},
+    {"at the start with Esc down", "", "Esc", true},
+    {"after keys that started nothing", "O K 1 Q", "", false},
+    {"first key accepted, keys up", "Shift+F .", "", true},
+    {"seven keys accepted, keys up", Letters + " .", "", true},
+    {"5 s passed but not yet cleared", Letters + " ~5000", "", true},
+    {"cleared 5 s after the last key", Letters + " ~4990 .", "", false},
+    {"author window open, keys up", Sequence + " .", "", false},
+    {"author window open, Shift+Esc down", Sequence, "Shift+Esc", true},
+    {"sequence complete again while the window is open", Sequence + " " + Sequence, "", true},
+    {"window closed, keys up", Sequence + " closed .", "", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(States, TicksNeededTable, testing::ValuesIn(NeedCases),
+                         [](const testing::TestParamInfo<NeedCase>& info) {
+                           return TestName(info.param.name);
                          });
 
 }  // namespace

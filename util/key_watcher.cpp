@@ -52,6 +52,14 @@ WatchAction TFotoAutor::CheckKeys(const KeyState& keys, const WatchClock& clock)
   return WatchAction::None;
 }
 
+bool WatchTicksNeeded(const TFotoAutor& watcher, const KeyState& keys) {
+  if (watcher.AcceptedKeys() > 0) return true;
+  for (int key = 0; key < KeyCount; ++key) {
+    if (keys.IsDown(static_cast<Key>(key))) return true;
+  }
+  return false;
+}
+
 int TFotoAutor::AcceptedKeys() const {
   const auto first_missing = std::find(StepDone.begin(), StepDone.end(), false);
   return static_cast<int>(first_missing - StepDone.begin());

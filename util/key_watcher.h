@@ -77,4 +77,20 @@ class TFotoAutor {
   bool author_window_open_ = false;
 };
 
+// Whether the watcher's timer has to run; asked after every tick and every
+// key event. It need not run while no key is down and no key is accepted,
+// because such a tick changes nothing: with Shift up the first key is not
+// taken and the window is not closed; every later step needs the one before
+// it; no flag is set, so none makes 15 and clearing them after the 5 s finds
+// nothing to clear; the time of the last accepted key stays. All ticks until
+// the next key press can be left out, and the program sleeps.
+//
+// Other ticks without a key down do count: the first one after the 5 s
+// clears the progress, which the next key-down tick would keep if it holds
+// Shift with the first key (that renews the 5 s before they are checked), and
+// with all 15 keys accepted the tick after the author window closes opens it
+// again. So the timer also runs while keys are accepted: at most 5 s after
+// the last one, or until the window opens.
+bool WatchTicksNeeded(const TFotoAutor& watcher, const KeyState& keys);
+
 }  // namespace foko
