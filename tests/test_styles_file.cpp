@@ -96,9 +96,10 @@ TEST_F(StylesFileTest, FileContentsGiveTheExpectedSlots) {
        With(RayStyle, {32768, 5, true}), 0},
       {"lower case and a blank before = not recognised",
        Cp("ось_цвет=255\r\nОсь_цвет =255\r\nОСЬ_цвет=255\r\n"), d, 0},
-      {"colour keeps the low 32 bits", Cp("Ось_цвет=4294967297\r\nЛучи_цвет=-1\r\n"),
+      {"colour and width keep the low 32 bits",
+       Cp("Ось_цвет=4294967297\r\nЛучи_цвет=-1\r\nОсь_толщина=-4294967294\r\n"),
        [] {
-         StyleSet s = With(AxisStyle, {1, 1, true});
+         StyleSet s = With(AxisStyle, {1, 2, true});
          s[RayStyle] = {0xFFFFFFFF, 1, true};
          return s;
        }(),
