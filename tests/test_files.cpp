@@ -332,18 +332,20 @@ TEST_F(FilesTest, FailingFolderSyncAfterTheRenameStillCountsAsSaved) {
   EXPECT_EQ(Entries(), std::vector<std::string>{kSettings});
 }
 
-// Loads path in a child that an alarm stops when the load hangs.
+// Loads path in a child that an alarm stops when a load hangs; gives the
+// number of loads that found a file, or "hung".
 std::string LoadInChild(const std::string& path, int times = 1) {
   const ChildRun run = RunInChild(
       [&] {
         int loaded = 0;
         for (int i = 0; i < times; ++i) {
+          alarm(5);  // for each load, however slow the build
           LineList list;
           loaded += LoadTextFile(list, path) ? 1 : 0;
         }
         return std::to_string(loaded);
       },
-      false, 10);
+      false);
   return run.finished ? run.output : "hung";
 }
 
