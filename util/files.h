@@ -59,8 +59,10 @@ bool LoadTextFile(LineList& list, const std::string& path, const OpenRetry& retr
 // always either the old one or the new one, whole: the text goes to a new
 // file beside it, which then replaces the old one. A file kept read-only is
 // not replaced: one this process may not write, and one whose mode lets
-// nobody write it, even when running as root. On failure returns false and puts the reason into
-// *error when given. Left-over files of saves that were killed midway are removed.
+// nobody write it, even when running as root. Once the new file is in place
+// the save counts as done, whether or not the folder could be synced. On
+// failure returns false and puts the reason into *error when given. Left-over
+// files of saves that were killed midway are removed.
 bool SaveTextFile(const LineList& list, const std::string& path, std::string* error = nullptr);
 
 // Steps of a save that tests replace to make them fail.
