@@ -41,13 +41,13 @@ int main(int argc, char** argv) {
     QApplication::installTranslator(&qtTranslator);
 
   foko::MessageReporter reporter(std::make_unique<foko::QMessageErrorBox>());
-  const std::string settingsPath = foko::SettingsPathFor(
+  const foko::SettingsPlaces settings = foko::FindSettingsPlaces(
       foko::ProgramFolder(),
       QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation).toStdString());
 
-  foko::TForm1 form(foko::MainWindowEnv{settingsPath, &reporter});
+  foko::TForm1 form(foko::MainWindowEnv{settings.load, &reporter});
   auto* settingsDialog =
-      new foko::TForm2(foko::SettingsEnv{&form.Styles(), &form.SettingsList(), form.SettingsPath(),
+      new foko::TForm2(foko::SettingsEnv{&form.Styles(), &form.SettingsList(), settings.save,
                                          &reporter, [&form] { form.SpeedButton1Click(); }},
                        &form);
   form.SetSettingsDialog(settingsDialog);

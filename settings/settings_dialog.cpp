@@ -241,9 +241,10 @@ void TForm2::ButtonColor(Group& group) {
 }
 
 int TForm2::EditText(const Group& group) {
-  const int64_t value = TextToInt(group.edit->text().toStdString(), *env_.reporter);
-  return static_cast<int>(
-      std::clamp<int64_t>(value, group.spinner->Minimum(), group.spinner->Maximum()));
+  // Like every reader of these numbers, the width keeps the low 32 bits of
+  // what was typed; only then is it limited.
+  const int32_t value = Low32(TextToInt(group.edit->text().toStdString(), *env_.reporter));
+  return std::clamp<int32_t>(value, group.spinner->Minimum(), group.spinner->Maximum());
 }
 
 void TForm2::Button7Click() {

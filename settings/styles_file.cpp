@@ -1,7 +1,5 @@
 #include "settings/styles_file.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <system_error>
 
@@ -19,11 +17,6 @@ constexpr std::string_view kSolidSuffix = "_стиль=";
 // The key as it stands in the file: CP1251 bytes.
 std::string FileKey(std::string_view elementName, std::string_view suffix) {
   return Utf8ToCp1251(std::string(elementName) + std::string(suffix));
-}
-
-// A folder this process may create files in and rename files within.
-bool FolderWritable(const std::string& folder) {
-  return access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
 }  // namespace
@@ -58,21 +51,28 @@ void WriteStyleKeys(LineList& list, const StyleSet& styles) {
   }
 }
 
-std::string SettingsPathFor(const std::string& programFolder, const std::string& configFolder) {
+SettingsPlaces ChooseSettingsPlaces(const std::string& programFolder,
+                                    const std::string& configFolder, bool programSavable,
+                                    bool configCopyPresent) {
   const std::string inProgram = programFolder + "/" + std::string(kSettingsFileName);
+  if (programSavable || configFolder.empty()) return {inProgram, inProgram};
   const std::string inConfig = configFolder + "/" + std::string(kSettingsFileName);
-  const bool programHasFile = FilePresent(inProgram);
-  if (FolderWritable(programFolder) && (!programHasFile || access(inProgram.c_str(), W_OK) == 0)) {
-    return inProgram;
+  return {configCopyPresent ? inConfig : inProgram, inConfig};
+}
+
+SettingsPlaces FindSettingsPlaces(const std::string& programFolder,
+                                  const std::string& configFolder) {
+  const std::string inProgram = programFolder + "/" + std::string(kSettingsFileName);
+  const bool programSavable = SaveCanSucceed(inProgram);
+  const bool configCopyPresent =
+      !configFolder.empty() && FilePresent(configFolder + "/" + std::string(kSettingsFileName));
+  const SettingsPlaces places =
+      ChooseSettingsPlaces(programFolder, configFolder, programSavable, configCopyPresent);
+  if (places.save != inProgram) {
+    std::error_code ignored;
+    std::filesystem::create_directories(configFolder, ignored);
   }
-  // The program's folder cannot take a save: the user's own copy wins over a
-  // read-only one, and a read-only one over none at all.
-  if (FilePresent(inConfig)) return inConfig;
-  if (programHasFile) return inProgram;
-  // Made now so that the first save has a folder to write into.
-  std::error_code ignored;
-  std::filesystem::create_directories(configFolder, ignored);
-  return inConfig;
+  return places;
 }
 
 }  // namespace foko

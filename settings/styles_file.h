@@ -26,8 +26,26 @@ void NaborOpen(const LineList& list, StyleSet& slots, Reporter& reporter);
 // Writes the 18 keys of styles into list, in key-table order.
 void WriteStyleKeys(LineList& list, const StyleSet& styles);
 
-// Where the settings file lives: in the program's folder, unless that folder
-// holds no settings file and cannot be written, then in configFolder.
-std::string SettingsPathFor(const std::string& programFolder, const std::string& configFolder);
+// Where one run of the program reads the settings file and saves it.
+struct SettingsPlaces {
+  std::string load, save;
+  friend bool operator==(const SettingsPlaces&, const SettingsPlaces&) = default;
+};
+
+// The settings are kept where a save can succeed: in the program's folder
+// when programSavable, else in the user's configuration folder. They are
+// read from that same place, but from the program folder's file for as long
+// as the configuration folder holds no copy of its own, so that the first
+// copy starts from it. Without a configuration folder they stay in the
+// program's folder.
+SettingsPlaces ChooseSettingsPlaces(const std::string& programFolder,
+                                    const std::string& configFolder, bool programSavable,
+                                    bool configCopyPresent);
+
+// The same for the two folders as they are now. Makes the configuration
+// folder when the settings go there, so that the first save has a folder to
+// write into.
+SettingsPlaces FindSettingsPlaces(const std::string& programFolder,
+                                  const std::string& configFolder);
 
 }  // namespace foko

@@ -15,6 +15,7 @@
 #include <random>
 #include <thread>
 
+#include "tests/child_process.h"
 #include "tests/file_bytes.h"
 #include "tests/save_loop_content.h"
 #include "util/cp1251.h"
@@ -288,6 +289,157 @@ TEST_F(FilesTest, SaveRemovesTempsOfDeadProcessesOnly) {
 
   ASSERT_TRUE(SaveTextFile(ListOf({"a"}), Path(kSettings)));
   EXPECT_EQ(Entries(), (std::vector<std::string>{liveTemp, kSettings}));
+}
+
+TEST_F(FilesTest, SaveRefusesAFileWhoseModeLetsNobodyWrite) {
+  // Root too: the file was made read-only on purpose.
+  const struct {
+    const char* name;
+    mode_t mode;
+  } cases[] = {
+      {"read-only for all", 0444},
+      {"readable and executable", 0555},
+      {"no rights at all", 0000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(Path(kSettings), "old\r\n");
+    ASSERT_EQ(chmod(Path(kSettings).c_str(), c.mode), 0);
+    std::string error;
+    EXPECT_FALSE(SaveTextFile(ListOf({"новое"}), Path(kSettings), &error));
+    EXPECT_NE(error.find("защищён от записи"), std::string::npos) << error;
+    EXPECT_EQ(ReadBytes(Path(kSettings)), "old\r\n");
+    EXPECT_EQ(fs::status(Path(kSettings)).permissions(), static_cast<fs::perms>(c.mode));
+    EXPECT_EQ(Entries(), std::vector<std::string>{kSettings});
+    ASSERT_EQ(chmod(Path(kSettings).c_str(), 0644), 0);
+  }
+}
+
+TEST_F(FilesTest, FailingFolderSyncAfterTheRenameStillCountsAsSaved) {
+  WriteBytes(Path(kSettings), "old\r\n");
+  SaveHooks hooks;
+  int syncs = 0;
+  hooks.syncFolder = [&](int) {
+    ++syncs;
+    errno = EIO;
+    return -1;
+  };
+  std::string error = "earlier";
+  EXPECT_TRUE(SaveTextFile(ListOf({"новое"}), Path(kSettings), &error, hooks));
+  EXPECT_EQ(syncs, 1);
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(ReadBytes(Path(kSettings)), Utf8ToCp1251("новое\r\n"));
+  EXPECT_EQ(Entries(), std::vector<std::string>{kSettings});
+}
+
+// Loads path in a child that an alarm stops when a load hangs; gives the
+// number of loads that found a file, or "hung".
+std::string LoadInChild(const std::string& path, int times = 1) {
+  const ChildRun run = RunInChild(
+      [&] {
+        int loaded = 0;
+        for (int i = 0; i < times; ++i) {
+          alarm(5);  // for each load, however slow the build
+          LineList list;
+          loaded += LoadTextFile(list, path) ? 1 : 0;
+        }
+        return std::to_string(loaded);
+      },
+      false);
+  return run.finished ? run.output : "hung";
+}
+
+TEST_F(FilesTest, LoadOfAPipeOrADeviceFailsAtOnce) {
+  ASSERT_EQ(mkfifo(Path("канал").c_str(), 0666), 0);
+  fs::create_symlink(Path("канал"), Path("ссылка на канал"));
+  fs::create_symlink("/dev/zero", Path("нули"));  // never ends
+  for (const char* name : {"канал", "ссылка на канал", "нули"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(LoadInChild(Path(name)), "0");
+  }
+}
+
+TEST_F(FilesTest, LoadNeverWaitsForAPipeThatTakesTheFilesPlace) {
+  // A file and a pipe take turns at the path, so that loads also find the
+  // file when they look and the pipe when they open.
+  WriteBytes(Path("файл"), "a\r\n");
+  ASSERT_EQ(mkfifo(Path("канал").c_str(), 0666), 0);
+  const std::string path = Path(kSettings), file = Path("файл"), pipe = Path("канал"),
+                    next = Path("следующий");
+  const pid_t swapper = fork();
+  ASSERT_GE(swapper, 0);
+  if (swapper == 0) {
+    for (;;) {
+      for (const std::string* source : {&file, &pipe}) {
+        if (link(source->c_str(), next.c_str()) != 0 || rename(next.c_str(), path.c_str()) != 0) {
+          _exit(1);
+        }
+      }
+    }
+  }
+  const std::string loaded = LoadInChild(path, 20000);
+  kill(swapper, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(swapper, &status, 0), swapper);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the swapper stopped by itself";
+  ASSERT_NE(loaded, "hung");
+  EXPECT_GT(std::stoi(loaded), 0) << "the file was never there";
+  std::cout << loaded << " of 20000 loads found the file\n";
+}
+
+TEST(SaveAsAUser, SaveCanSucceedForetellsTheSave) {
+  enum class Entry { kNone, kWritable, kReadOnly, kFolder };
+  const struct {
+    const char* name;
+    bool folderWritable;
+    Entry entry;
+    bool saves;
+  } cases[] = {
+      {"writable folder, no file", true, Entry::kNone, true},
+      {"writable folder and file", true, Entry::kWritable, true},
+      {"read-only file in a writable folder", true, Entry::kReadOnly, false},
+      {"folder in the file's place", true, Entry::kFolder, false},
+      {"writable file in a read-only folder", false, Entry::kWritable, false},
+      {"read-only file in a read-only folder", false, Entry::kReadOnly, false},
+      {"read-only folder, no file", false, Entry::kNone, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Under /tmp, so that the permission user can reach it.
+    std::string root = "/tmp/foko_user_XXXXXX";
+    ASSERT_NE(mkdtemp(root.data()), nullptr);
+    ASSERT_EQ(chmod(root.c_str(), 0755), 0);
+    const std::string folder = root + "/папка", path = folder + "/" + kSettings;
+    ASSERT_TRUE(fs::create_directory(folder));
+    if (c.entry == Entry::kFolder) {
+      ASSERT_TRUE(fs::create_directory(path));
+    } else if (c.entry != Entry::kNone) {
+      ASSERT_TRUE(WriteBytes(path, "old\r\n"));
+      ASSERT_TRUE(GiveToPermissionUser(path, c.entry == Entry::kWritable ? 0644 : 0444));
+    }
+    ASSERT_TRUE(GiveToPermissionUser(folder, c.folderWritable ? 0755 : 0555));
+
+    const ChildRun run = RunInChild(
+        [&] {
+          const bool foretold = SaveCanSucceed(path);
+          const bool saved = SaveTextFile(ListOf({"новое"}), path);
+          return std::string(foretold ? "can" : "cannot") + (saved ? " saved" : " failed");
+        },
+        true);
+    EXPECT_TRUE(run.finished);
+    EXPECT_EQ(run.output, c.saves ? "can saved" : "cannot failed");
+    if (c.entry == Entry::kWritable || c.entry == Entry::kReadOnly) {
+      EXPECT_EQ(ReadBytes(path), c.saves ? Utf8ToCp1251("новое\r\n") : "old\r\n");
+    }
+    int others = 0;
+    for (const auto& e : fs::directory_iterator(folder)) others += e.path() != path ? 1 : 0;
+    EXPECT_EQ(others, 0) << "a temporary file was left";
+
+    chmod(folder.c_str(), 0755);
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+  }
+  EXPECT_FALSE(SaveCanSucceed("/tmp/нет такой папки/" + kSettings));
 }
 
 TEST(OpenWithRetry, RetriesOnlyTransientFailures) {

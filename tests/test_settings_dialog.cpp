@@ -167,6 +167,11 @@ TEST_F(SettingsDialogTest, TypedWidthIsLimitedToOneToTen) {
       {"letters only", "abc", 1, 0},
       {"digits among letters", "x4y", 4, 0},
       {"too long for 64 bits", "99999999999999999999", 1, 1},
+      // The low 32 bits of the number are limited, not the number itself.
+      {"2^31, low bits negative", "2147483648", 1, 0},
+      {"2^32 + 1, low bits 1", "4294967297", 1, 0},
+      {"-(2^32) + 10, low bits 10", "-4294967286", 10, 0},
+      {"2^32 + 7, low bits 7", "4294967303", 7, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

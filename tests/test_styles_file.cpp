@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <random>
 
 #include "settings/styles_file.h"
+#include "tests/child_process.h"
 #include "tests/file_bytes.h"
 #include "tests/recording_reporter.h"
 #include "util/cp1251.h"
@@ -96,9 +98,10 @@ TEST_F(StylesFileTest, FileContentsGiveTheExpectedSlots) {
        With(RayStyle, {32768, 5, true}), 0},
       {"lower case and a blank before = not recognised",
        Cp("ось_цвет=255\r\nОсь_цвет =255\r\nОСЬ_цвет=255\r\n"), d, 0},
-      {"colour keeps the low 32 bits", Cp("Ось_цвет=4294967297\r\nЛучи_цвет=-1\r\n"),
+      {"colour and width keep the low 32 bits",
+       Cp("Ось_цвет=4294967297\r\nЛучи_цвет=-1\r\nОсь_толщина=-4294967294\r\n"),
        [] {
-         StyleSet s = With(AxisStyle, {1, 1, true});
+         StyleSet s = With(AxisStyle, {1, 2, true});
          s[RayStyle] = {0xFFFFFFFF, 1, true};
          return s;
        }(),
@@ -188,21 +191,157 @@ TEST_F(StylesFileTest, SaveKeepsOtherLinesInPlaceAndReadsBack) {
   EXPECT_EQ(Load(reporter), styles);
 }
 
-TEST_F(StylesFileTest, SettingsPathPrefersTheProgramFolder) {
-  const std::string program = dir_ + "/программа";
-  const std::string config = dir_ + "/конфиг/фокорама";
-  fs::create_directory(program);
-  const std::string inProgram = program + "/" + std::string(kSettingsFileName);
-  const std::string inConfig = config + "/" + std::string(kSettingsFileName);
+TEST(ChooseSettingsPlaces, SavesWhereASaveCanSucceed) {
+  const std::string p = "/opt/фокорама", c = "/home/учитель/.config/Фокорама";
+  const std::string inP = p + "/" + std::string(kSettingsFileName);
+  const std::string inC = c + "/" + std::string(kSettingsFileName);
+  const struct {
+    const char* name;
+    std::string config;
+    bool programSavable, configCopy;
+    SettingsPlaces places;
+  } cases[] = {
+      {"program folder takes saves", c, true, true, {inP, inP}},
+      {"first save elsewhere starts from the program's file", c, false, false, {inP, inC}},
+      {"own copy already made", c, false, true, {inC, inC}},
+      {"no configuration folder known", "", false, false, {inP, inP}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    EXPECT_EQ(ChooseSettingsPlaces(p, k.config, k.programSavable, k.configCopy), k.places);
+  }
+}
 
-  EXPECT_EQ(SettingsPathFor(program, config), inProgram);
-  EXPECT_FALSE(fs::exists(config));
+// A program folder and a home with its configuration folder, under /tmp so
+// that the permission user can reach them.
+class SettingsPlacesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = "/tmp/foko_places_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+    ASSERT_EQ(chmod(root_.c_str(), 0755), 0);
+    program_ = root_ + "/программа";
+    home_ = root_ + "/дом";
+    config_ = home_ + "/.config/Фокорама";
+    inProgram_ = program_ + "/" + std::string(kSettingsFileName);
+    inConfig_ = config_ + "/" + std::string(kSettingsFileName);
+  }
+  void TearDown() override {
+    // Folders left read-only would stop their removal by an ordinary user.
+    std::error_code ignored;
+    for (const auto& e : fs::recursive_directory_iterator(root_, ignored)) {
+      if (e.is_directory(ignored)) chmod(e.path().c_str(), 0755);
+    }
+    chmod(root_.c_str(), 0755);
+    fs::remove_all(root_, ignored);
+  }
 
-  std::ofstream(inProgram) << "x";
-  EXPECT_EQ(SettingsPathFor(program, config), inProgram);
+  static void Give(const std::string& path, mode_t mode) {
+    ASSERT_TRUE(GiveToPermissionUser(path, mode)) << path;
+  }
 
-  EXPECT_EQ(SettingsPathFor(dir_ + "/нет", config), inConfig);
-  EXPECT_TRUE(fs::is_directory(config));
+  std::string root_, program_, home_, config_, inProgram_, inConfig_;
+};
+
+// Lines a file starts with, so that a load shows where it came from.
+const std::string kProgramCopy = "; из папки программы\r\nЛучи_цвет=1\r\n";
+const std::string kConfigCopy = "; своя копия\r\nЛучи_цвет=2\r\n";
+
+TEST_F(SettingsPlacesTest, ATeacherWhoCanSaveOnceCanAlwaysSave) {
+  enum class File { kNone, kWritable, kReadOnly };
+  enum class At { kProgram, kConfig };
+  const struct {
+    const char* name;
+    bool programWritable;  // the program's folder lets the user create files
+    File programFile;
+    bool configCopy;  // the configuration folder already holds a copy
+    bool asRoot;
+    At load, save;
+  } cases[] = {
+      {"writable folder without a file", true, File::kNone, false, false, At::kProgram,
+       At::kProgram},
+      {"writable folder and file", true, File::kWritable, false, false, At::kProgram, At::kProgram},
+      {"shared installation: writable file in a read-only folder", false, File::kWritable, false,
+       false, At::kProgram, At::kConfig},
+      {"read-only file in a read-only folder", false, File::kReadOnly, false, false, At::kProgram,
+       At::kConfig},
+      {"read-only file in a writable folder", true, File::kReadOnly, false, false, At::kProgram,
+       At::kConfig},
+      {"read-only folder without a file", false, File::kNone, false, false, At::kProgram,
+       At::kConfig},
+      {"copy already in the configuration folder", false, File::kWritable, true, false, At::kConfig,
+       At::kConfig},
+      {"a copy there does not count while the program folder takes saves", true, File::kWritable,
+       true, false, At::kProgram, At::kProgram},
+      {"root, file whose mode lets nobody write", true, File::kReadOnly, false, true, At::kProgram,
+       At::kConfig},
+  };
+  const std::string key = Utf8ToCp1251("Лучи_цвет=");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    ASSERT_TRUE(fs::create_directories(program_));
+    ASSERT_TRUE(fs::create_directories(home_));
+    Give(home_, 0755);
+    if (c.programFile != File::kNone) {
+      ASSERT_TRUE(WriteBytes(inProgram_, Utf8ToCp1251(kProgramCopy)));
+      Give(inProgram_, c.programFile == File::kWritable ? 0644 : 0444);
+    }
+    if (c.configCopy) {
+      ASSERT_TRUE(fs::create_directories(config_));
+      ASSERT_TRUE(WriteBytes(inConfig_, Utf8ToCp1251(kConfigCopy)));
+      for (const std::string& p : {home_ + "/.config", config_, inConfig_}) Give(p, 0755);
+    }
+    if (c.programWritable) {
+      Give(program_, 0755);
+    } else {
+      ASSERT_EQ(chmod(program_.c_str(), 0555), 0);
+    }
+
+    // Two runs of the program: each finds its places, loads, and saves a
+    // change from the dialog. Places show as P (program) and C (config).
+    const auto where = [&](const std::string& path) {
+      return path == inProgram_ ? "P" : path == inConfig_ ? "C" : path;
+    };
+    const ChildRun run = RunInChild(
+        [&] {
+          std::string out;
+          for (const char* colour : {"255", "65280"}) {
+            const SettingsPlaces places = FindSettingsPlaces(program_, config_);
+            LineList list;
+            LoadTextFile(list, places.load);
+            out += where(places.load) + " " + where(places.save) + " " +
+                   ReadKeyValue(list, key, "-") + " " +
+                   (list.Count() > 0 && list.Line(0).starts_with(";") ? Cp1251ToUtf8(list.Line(0))
+                                                                      : "") +
+                   " ";
+            WriteKeyValue(list, key, colour);
+            out += SaveTextFile(list, places.save) ? "saved\n" : "failed\n";
+          }
+          return out;
+        },
+        !c.asRoot);
+    ASSERT_TRUE(run.finished) << run.output;
+
+    const std::string load = c.load == At::kProgram ? "P" : "C";
+    const std::string save = c.save == At::kProgram ? "P" : "C";
+    const bool fromConfig = c.configCopy && c.load == At::kConfig;
+    const std::string comment = fromConfig                     ? "; своя копия"
+                                : c.programFile != File::kNone ? "; из папки программы"
+                                                               : "";
+    const std::string colour = fromConfig ? "2" : c.programFile != File::kNone ? "1" : "-";
+    // The second run reads what the first saved, from where it saved it.
+    EXPECT_EQ(run.output, load + " " + save + " " + colour + " " + comment + " saved\n" + save +
+                              " " + save + " 255 " + comment + " saved\n");
+    LineList kept;
+    EXPECT_TRUE(LoadTextFile(kept, c.save == At::kProgram ? inProgram_ : inConfig_));
+    EXPECT_EQ(ReadKeyValue(kept, key, ""), "65280");
+    if (c.save == At::kConfig && c.programFile != File::kNone) {
+      EXPECT_EQ(ReadBytes(inProgram_), Utf8ToCp1251(kProgramCopy)) << "the program's copy stays";
+    }
+  }
 }
 
 }  // namespace

@@ -144,6 +144,35 @@ void RemoveStaleTemps(int dirFd, std::string_view target) {
   for (const std::string& name : stale) unlinkat(dirFd, name.c_str(), 0);
 }
 
+// A file the save leaves alone: its mode lets nobody write it, which even
+// root respects here, or this process may not write it.
+bool KeptReadOnly(int dirFd, const std::string& entry, const struct stat& st) {
+  if ((st.st_mode & 0222) == 0) {
+    errno = EACCES;
+    return true;
+  }
+  return faccessat(dirFd, entry.c_str(), W_OK, AT_EACCESS) != 0;
+}
+
+// The file a save of path replaces: a link is followed, so that the file it
+// points to gets the new text.
+std::string SaveTarget(const std::string& path) {
+  struct stat lst {};
+  if (lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+    if (char* real = realpath(path.c_str(), nullptr)) {
+      std::string target = real;
+      std::free(real);
+      return target;
+    }
+  }
+  return path;
+}
+
+int OpenFolder(const std::string& folder, const OpenRetry& retry) {
+  return OpenWithRetry([&] { return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); },
+                       retry);
+}
+
 bool ReadAll(int fd, std::string& content) {
   std::vector<char> block(TextBlockSize);
   for (;;) {
@@ -271,7 +300,10 @@ bool LoadTextFile(LineList& list, const std::string& path, const OpenRetry& retr
   list.Clear();
   const std::optional<std::string> found = FindPresentFile(path);
   if (!found) return false;
-  Fd fd(OpenWithRetry([&] { return ::open(found->c_str(), O_RDONLY | O_CLOEXEC); }, retry));
+  // Not blocking: a pipe or a device that took the file's place after the
+  // look above must not hang the program, so only what was opened counts.
+  Fd fd(OpenWithRetry([&] { return ::open(found->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); },
+                      retry));
   if (fd.get() < 0) return false;
   struct stat st {};
   if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
@@ -284,34 +316,23 @@ bool LoadTextFile(LineList& list, const std::string& path, const OpenRetry& retr
 }
 
 bool SaveTextFile(const LineList& list, const std::string& path, std::string* error) {
-  return SaveTextFile(list, path, error, OpenRetry{});
+  return SaveTextFile(list, path, error, SaveHooks{});
 }
 
 bool SaveTextFile(const LineList& list, const std::string& path, std::string* error,
-                  const OpenRetry& retry) {
+                  const SaveHooks& hooks) {
+  const OpenRetry& retry = hooks.retry;
   // Every failure passes the errno it saw, taken before the message is built.
   const auto fail = [&](int err, std::string_view what) {
     if (error) *error = Reason(what, err);
     return false;
   };
 
-  // A link is followed, so that the file it points to gets the new text.
-  std::string target = path;
-  struct stat lst {};
-  if (lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
-    if (char* real = realpath(path.c_str(), nullptr)) {
-      target = real;
-      std::free(real);
-    }
-  }
+  const std::string target = SaveTarget(path);
   const auto [folder, entry] = SplitFolderEntry(target);
   if (entry.empty()) return fail(EINVAL, "Не указано имя файла " + Quoted(path));
 
-  // The folder is captured by name: clang 14 cannot capture a structured
-  // binding.
-  Fd dir(OpenWithRetry(
-      [&dirPath = folder] { return ::open(dirPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); },
-      retry));
+  Fd dir(OpenFolder(folder, retry));
   if (dir.get() < 0) {
     const int err = errno;
     return fail(err, "Не удалось открыть папку " + Quoted(folder));
@@ -326,7 +347,7 @@ bool SaveTextFile(const LineList& list, const std::string& path, std::string* er
   if (hadOld && S_ISDIR(old.st_mode)) {
     return fail(EISDIR, "На месте файла " + Quoted(target) + " стоит папка");
   }
-  if (hadOld && faccessat(dir.get(), entry.c_str(), W_OK, AT_EACCESS) != 0) {
+  if (hadOld && KeptReadOnly(dir.get(), entry, old)) {
     const int err = errno;
     return fail(err, "Файл " + Quoted(target) + " защищён от записи");
   }
@@ -376,13 +397,30 @@ bool SaveTextFile(const LineList& list, const std::string& path, std::string* er
   if (renameat(dir.get(), tempName.c_str(), dir.get(), entry.c_str()) != 0) {
     return failTemp(renameFailed);
   }
-  if (fsync(dir.get()) != 0 && errno != EINVAL) {
-    const int err = errno;
-    return fail(err, "Файл " + Quoted(target) + " записан, но папка не сохранена на диск");
+  // The new file is in place and every reader now gets it: the save has
+  // succeeded. A failing sync of the folder only leaves it less sure to
+  // outlast a power cut, which no message could help with.
+  if (hooks.syncFolder) {
+    hooks.syncFolder(dir.get());
+  } else {
+    fsync(dir.get());
   }
   RemoveStaleTemps(dir.get(), entry);
   if (error) error->clear();
   return true;
+}
+
+bool SaveCanSucceed(const std::string& path) {
+  const std::string target = SaveTarget(path);
+  const auto [folder, entry] = SplitFolderEntry(target);
+  if (entry.empty()) return false;
+  Fd dir(OpenFolder(folder, OpenRetry{}));
+  if (dir.get() < 0) return false;
+  // The temporary file needs the rights to create an entry in the folder.
+  if (faccessat(dir.get(), ".", W_OK | X_OK, AT_EACCESS) != 0) return false;
+  struct stat st {};
+  if (fstatat(dir.get(), entry.c_str(), &st, 0) != 0) return errno == ENOENT;
+  return !S_ISDIR(st.st_mode) && !KeptReadOnly(dir.get(), entry, st);
 }
 
 bool IsSaveTempName(std::string_view name, std::string_view target) {

@@ -57,12 +57,27 @@ bool LoadTextFile(LineList& list, const std::string& path, const OpenRetry& retr
 
 // Writes list's text (up to its first NUL) to path so that the file on disk is
 // always either the old one or the new one, whole: the text goes to a new
-// file beside it, which then replaces the old one; a file kept read-only is
-// not replaced. On failure returns false and puts the reason into *error when
-// given. Left-over files of saves that were killed midway are removed.
+// file beside it, which then replaces the old one. A file kept read-only is
+// not replaced: one this process may not write, and one whose mode lets
+// nobody write it, even when running as root. Once the new file is in place
+// the save counts as done, whether or not the folder could be synced. On
+// failure returns false and puts the reason into *error when given. Left-over
+// files of saves that were killed midway are removed.
 bool SaveTextFile(const LineList& list, const std::string& path, std::string* error = nullptr);
+
+// Steps of a save that tests replace to make them fail.
+struct SaveHooks {
+  OpenRetry retry;
+  // Makes the folder's new entry lasting (fsync when empty).
+  std::function<int(int folderFd)> syncFolder;
+};
 bool SaveTextFile(const LineList& list, const std::string& path, std::string* error,
-                  const OpenRetry& retry);
+                  const SaveHooks& hooks);
+
+// Whether SaveTextFile can put a file at path as things stand: the folder
+// lets this process create files, and no folder and no file kept read-only
+// (see SaveTextFile) is in the way.
+bool SaveCanSucceed(const std::string& path);
 
 // Whether name is one of the temporary files that saving the file named
 // target (a name, not a path) makes beside it.
