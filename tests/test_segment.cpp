@@ -112,10 +112,12 @@ TEST(RisLine, Scenes) {
 }
 
 TEST(RisLine, ImageDistanceComesFromABWhenBothHaveAnImage) {
-  // The two crossings round differently here: AB gives 0.10204081632653061,
-  // A'B' gives 0.10204081632653063.
-  const Drawn d(RisLine, StartScene('+', 0.1, 0.2, 0.3));
-  EXPECT_EQ(d.scene.A2, 0.10204081632653061);
+  // The two crossings round to either side of 10.625 here (distance slider
+  // at 34, heights 0.1 and 0.3): AB gives 10.625000000000002, A'B' 10.625,
+  // and the panel shows the one of AB.
+  const Drawn d(RisLine, StartScene('+', 3.4, 0.1, 0.3));
+  EXPECT_EQ(d.scene.A2, 10.625000000000002);
+  EXPECT_EQ(d.canvas.Texts("a2 = 10,63").size(), 1u);
 }
 
 TEST(RisLine, ObjectAtTheLensHasNoForwardRayThroughTheCentre) {
