@@ -4,12 +4,14 @@
 #include <limits>
 #include <vector>
 
+#include "scene/real.h"
+
 namespace foko {
 namespace {
 
 // Parts of the picture this far out cannot be under the pointer, and
 // differences of such coordinates cannot overflow.
-constexpr long double kFar = 1152921504606846976.0L;  // 2^60
+constexpr Real kFar = 1152921504606846976.0L;  // 2^60
 // Pointer positions come from a widget; anything larger is no position.
 constexpr int64_t kPointerMax = int64_t{1} << 40;
 
@@ -17,7 +19,7 @@ constexpr int64_t kPointerMax = int64_t{1} << 40;
 // the drawing rounds (halves to even, product at extended precision); empty
 // when it lies beyond any pointer position.
 std::optional<int64_t> PixelOf(int32_t origin, int sign, double v, double K) {
-  const long double r = std::nearbyint(static_cast<long double>(v) * static_cast<long double>(K));
+  const Real r = std::nearbyint(Real{v} * K);
   if (!(r > -kFar && r < kFar)) return std::nullopt;  // also NaN
   return static_cast<int64_t>(origin) + sign * static_cast<int64_t>(r);
 }
@@ -64,7 +66,7 @@ bool Finite(const DragScene& s) {
 
 // A slider position for value v: the nearest whole position within
 // [0, max]; empty when v is not a number or infinite.
-std::optional<int> Position(long double v, int max) {
+std::optional<int> Position(Real v, int max) {
   if (!std::isfinite(v)) return std::nullopt;
   if (v < 0) v = 0;
   if (v > max) v = max;
@@ -106,16 +108,16 @@ DragPositions DragObject(const DragScene& s, const DragGrip& grip, int64_t press
                          int64_t x, int64_t y) {
   DragPositions out;
   if (s.K == 0 || !Finite(s)) return out;
-  const long double K = s.K;
+  const Real K = s.K;
   // The pointer's motion in scene units: right and up are positive.
-  const long double right = (static_cast<long double>(x) - pressX) / K;
-  const long double up = (static_cast<long double>(pressY) - y) / K;
+  const Real right = (static_cast<Real>(x) - pressX) / K;
+  const Real up = (static_cast<Real>(pressY) - y) / K;
 
   if (grip.distance && s.F != 0) {
     // The object stands at x = −A1.
     out.TrackBar1 = Position((s.A1 - right) / s.F * 50, kDragDistanceMax);
   }
-  long double h1 = s.H1, h3 = s.H3;
+  Real h1 = s.H1, h3 = s.H3;
   if (grip.height1 && grip.height3) {
     if (up >= 0)
       h1 += up;

@@ -18,14 +18,14 @@ int Size(int64_t v) {
 
 }  // namespace
 
-int64_t RoundHalfEven(double v) {
+int64_t RoundHalfEven(Real v) {
   if (std::isnan(v)) return 0;
   // 2^62 keeps the arithmetic below and the callers' sums inside int64.
-  constexpr double kLimit = 4611686018427387904.0;
+  constexpr Real kLimit = 4611686018427387904.0L;
   if (v >= kLimit) return static_cast<int64_t>(kLimit);
   if (v <= -kLimit) return -static_cast<int64_t>(kLimit);
-  const double low = std::floor(v);
-  const double frac = v - low;
+  const Real low = std::floor(v);
+  const Real frac = v - low;
   auto n = static_cast<int64_t>(low);
   if (frac > 0.5 || (frac == 0.5 && n % 2 != 0)) ++n;
   return n;
@@ -76,20 +76,22 @@ MainLayout FormResize(int clientWidth, int clientHeight) {
   l.TrackBar2.height = l.TrackBar3.height = Size(ch - 68);
 
   // One focal length (50 positions) of the distance slider in pixels; the
-  // slider's thumb travels its width less 22.
-  const double s = (l.TrackBar1.width - 22.0) / (kDistanceMax / 50.0);
+  // slider's thumb travels its width less 22. S and T are kept as doubles
+  // and i × S is formed in Real, as every real value of the program.
+  const double s =
+      ToDouble((static_cast<Real>(l.TrackBar1.width) - 22) / (Real{kDistanceMax} / 50));
   const int rulerTop = Sat(int64_t{l.TrackBar1.top} + l.TrackBar1.height);
   for (int i = 0; i < kDistanceRulerLabels; ++i) {
-    int64_t left = l.TrackBar1.left + 5 + RoundHalfEven(i * s);
+    int64_t left = l.TrackBar1.left + 5 + RoundHalfEven(i * Real{s});
     if (i == 0) left = l.TrackBar1.left + 8;
     if (i == kDistanceRulerLabels - 1) left -= 4;  // "10F" is the widest caption
     l.DistanceRuler[static_cast<size_t>(i)] = {Sat(left), rulerTop};
   }
 
-  const double t = (l.TrackBar2.height - 22.0) / (kHeightMax / 50.0);
+  const double t = ToDouble((static_cast<Real>(l.TrackBar2.height) - 22) / (Real{kHeightMax} / 50));
   const int rulerLeft = l.TrackBar3.left + l.TrackBar3.width;
   for (int i = 0; i < kHeightRulerLabels; ++i)
-    l.HeightRuler[static_cast<size_t>(i)] = {rulerLeft, Sat(RoundHalfEven(i * t) + 4)};
+    l.HeightRuler[static_cast<size_t>(i)] = {rulerLeft, Sat(RoundHalfEven(i * Real{t}) + 4)};
   return l;
 }
 

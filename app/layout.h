@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "scene/real.h"
+
 namespace foko {
 
 struct LayoutRect {
@@ -46,7 +48,7 @@ MainLayout DesignLayout();
 MainLayout FormResize(int clientWidth, int clientHeight);
 
 // v rounded to the nearest integer, halves to the even one (2.5 → 2,
-// 3.5 → 4, −2.5 → −2); NaN gives 0, values beyond int64 saturate.
-int64_t RoundHalfEven(double v);
+// 3.5 → 4, −2.5 → −2); NaN gives 0, values beyond ±2^62 saturate.
+int64_t RoundHalfEven(Real v);
 
 }  // namespace foko

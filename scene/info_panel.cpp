@@ -6,6 +6,7 @@
 
 #include "scene/construction.h"
 #include "scene/primitives.h"
+#include "scene/real.h"
 
 namespace foko {
 namespace {
@@ -23,7 +24,7 @@ struct Piece {
 enum class Place { Beyond2F, At2F, Between, AtF, InsideF };
 
 Place PlaceOf(double A1, double F) {
-  const double F2 = 2 * F;
+  const Real F2 = 2 * Real{F};
   if (F2 < A1) return Place::Beyond2F;
   if (F2 == A1) return Place::At2F;
   if (A1 > F && F2 > A1) return Place::Between;
@@ -54,7 +55,7 @@ ObjectRow ObjectRowOf(Place p) {
 // For a virtual image of a converging lens the relation follows the image
 // distance itself.
 Piece VirtualImageRelation(double A2, double F) {
-  const double F2 = 2 * F;
+  const Real F2 = 2 * Real{F};
   if (A2 == F2) return {"a2 = 2F", 43};
   if (A2 > F && A2 < F2) return {"F < a2 < 2F", 61};
   if (A2 == F) return {"a2 = F", 37};

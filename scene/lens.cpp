@@ -2,6 +2,7 @@
 
 #include "scene/construction.h"
 #include "scene/primitives.h"
+#include "scene/real.h"
 
 namespace foko {
 namespace {
@@ -46,13 +47,14 @@ void RisLinza(DrawContext& ctx) {
   const int64_t f = RProduct(s.F, s.K);
   Tick(c, s, tick, Offset(s.X0, Negate(f)));
   PlotLabel(c, s, -3, -6, "F", -s.F, 0);
-  const int64_t f2 = R(2.0L * static_cast<long double>(s.F) * static_cast<long double>(s.K));
+  const int64_t f2 = R(2 * Real{s.F} * s.K);
+  const double twoF = ToDouble(2 * Real{s.F});
   Tick(c, s, tick, Offset(s.X0, Negate(f2)));
-  PlotLabel(c, s, -5, -6, "2F", -2 * s.F, 0);
+  PlotLabel(c, s, -5, -6, "2F", -twoF, 0);
   Tick(c, s, tick, Offset(s.X0, f));
   PlotLabel(c, s, -3, -6, "F", s.F, 0);
   Tick(c, s, tick, Offset(s.X0, f2));
-  PlotLabel(c, s, -5, -6, "2F", 2 * s.F, 0);
+  PlotLabel(c, s, -5, -6, "2F", twoF, 0);
 
   if (ctx.checks[5]) PlotLabel(c, s, -3, -6, "0", 0, 0);  // "Т. O": the optical centre
 

@@ -2,13 +2,14 @@
 
 #include <cfenv>
 #include <cmath>
-#include <initializer_list>
 #include <limits>
+
+#include "scene/real.h"
 
 namespace foko {
 namespace {
 
-constexpr long double kTwo63 = 9223372036854775808.0L;
+constexpr Real kTwo63 = 9223372036854775808.0L;
 
 Pixel Add(Pixel a, int64_t b) {
   Pixel r = 0;
@@ -20,20 +21,6 @@ Pixel Sub(Pixel a, int64_t b) {
   Pixel r = 0;
   if (__builtin_sub_overflow(a, b, &r)) throw DrawFault(FaultCause::TooLarge);
   return r;
-}
-
-// v as a double: the nearest one, or an infinity beyond the double range.
-double ToDouble(long double v) {
-  constexpr long double kMax = std::numeric_limits<double>::max();
-  if (v > kMax) return std::numeric_limits<double>::infinity();
-  if (v < -kMax) return -std::numeric_limits<double>::infinity();
-  return static_cast<double>(v);  // also NaN
-}
-
-bool AllFinite(std::initializer_list<double> values) {
-  for (double v : values)
-    if (!std::isfinite(v)) return false;
-  return true;
 }
 
 const char* FaultText(FaultCause cause) {
@@ -52,16 +39,16 @@ const char* FaultText(FaultCause cause) {
 
 DrawFault::DrawFault(FaultCause cause) : std::runtime_error(FaultText(cause)), cause_(cause) {}
 
-int64_t R(long double v) {
+int64_t R(Real v) {
   if (std::isnan(v)) throw DrawFault(FaultCause::NotANumber);
   // The default rounding mode rounds halves to the even neighbour.
-  const long double r = std::nearbyint(v);
+  const Real r = std::nearbyint(v);
   if (!(r >= -kTwo63 && r < kTwo63)) throw DrawFault(FaultCause::TooLarge);
   return static_cast<int64_t>(r);
 }
 
 int64_t RProduct(double a, double b) {
-  return R(static_cast<long double>(a) * static_cast<long double>(b));
+  return R(Real{a} * b);
 }
 
 Pixel PixelX(const TScene& s, double x) {
@@ -73,7 +60,7 @@ Pixel PixelY(const TScene& s, double y) {
 
 double SceneDiv(double a, double b) {
   if (b == 0) throw DrawFault(FaultCause::DivisionByZero);
-  return a / b;
+  return ToDouble(Real{a} / b);
 }
 
 void PlotLine(Canvas& c, Pixel X1, Pixel Y1, Pixel X2, Pixel Y2, const TLineStyle& Style,
@@ -133,56 +120,39 @@ void PlotInfoLine(Canvas& c, int32_t RightOffset, int32_t Shrink, int32_t& Y,
   Y = Y + 16 - Shrink;
 }
 
-// In the geometric functions a product of two huge lengths can leave the
-// double range although the point sought lies well within it (a focal
-// length of 1e300 drawn at a scale of 1e-300). Only when a step of the
-// formula overflows is it taken again at the extended range of long double;
-// every result that the doubles give is kept as it is.
+// The line functions evaluate their whole formula in Real and round the
+// result once. A product of two huge lengths cannot leave Real's range, so a
+// point within the double range is found even when a step of its formula
+// would overflow a double (a focal length of 1e300 at a scale of 1e-300).
 
 double LineYAtX(double V, double X1, double Y1, double X2, double Y2) {
   if (X2 == X1) return 1000;
-  const double dx = V - X1, dy = Y2 - Y1, run = X2 - X1, p = dx * dy;
-  const double y = p / run + Y1;
-  if (AllFinite({dx, dy, run, p, y}) || !AllFinite({V, X1, Y1, X2, Y2})) return y;
-  using L = long double;
-  return ToDouble(((L{V} - X1) * (L{Y2} - Y1)) / (L{X2} - X1) + Y1);
+  return ToDouble((Real{V} - X1) * (Real{Y2} - Y1) / (Real{X2} - X1) + Y1);
 }
 
 double LineXAtY(double V, double X1, double Y1, double X2, double Y2) {
   if (Y2 == Y1) return 1000;
-  const double dy = V - Y1, dx = X2 - X1, rise = Y2 - Y1, p = dy * dx;
-  const double x = p / rise + X1;
-  if (AllFinite({dy, dx, rise, p, x}) || !AllFinite({V, X1, Y1, X2, Y2})) return x;
-  using L = long double;
-  return ToDouble(((L{V} - Y1) * (L{X2} - X1)) / (L{Y2} - Y1) + X1);
+  return ToDouble((Real{V} - Y1) * (Real{X2} - X1) / (Real{Y2} - Y1) + X1);
 }
 
 bool CrossLines(double& X, double& Y, double X1, double Y1, double X2, double Y2, double X3,
                 double Y3, double X4, double Y4) {
   X = 0;
   Y = 0;
-  const double M = (Y4 - Y3) * (X2 - X1);
-  const double N = (X4 - X3) * (Y2 - Y1);
+  const Real m = (Real{Y4} - Y3) * (Real{X2} - X1);
+  const Real n = (Real{X4} - X3) * (Real{Y2} - Y1);
+  // M and N are kept as doubles. When one of them is beyond the double range
+  // while both are finite in Real (huge focal lengths), both stay in Real:
+  // the crossing is still found instead of being lost to infinities.
+  const double Md = ToDouble(m), Nd = ToDouble(n);
+  const bool kept =
+      (std::isfinite(Md) && std::isfinite(Nd)) || !(std::isfinite(m) && std::isfinite(n));
+  const Real M = kept ? Real{Md} : m;
+  const Real N = kept ? Real{Nd} : n;
   if (X1 == X2) return false;
-  const bool finite = AllFinite({X1, Y1, X2, Y2, X3, Y3, X4, Y4});
-  const auto extended = [&] {
-    using L = long double;
-    const L m = (L{Y4} - Y3) * (L{X2} - X1);
-    const L n = (L{X4} - X3) * (L{Y2} - Y1);
-    X = 0;
-    Y = 0;
-    if (m == n) return false;
-    X = ToDouble((X3 * m - X1 * n) / (m - n));
-    Y = ToDouble(((L{X} - X1) * (L{Y2} - Y1)) / (L{X2} - X1) + Y1);
-    return true;
-  };
-  if (finite && !AllFinite({Y4 - Y3, X2 - X1, X4 - X3, Y2 - Y1, M, N})) return extended();
   if (M == N) return false;
-  const double a = X3 * M, b = X1 * N, num = a - b, den = M - N;
-  X = num / den;
-  const double dx = X - X1, p = dx * (Y2 - Y1);
-  Y = p / (X2 - X1) + Y1;
-  if (finite && !AllFinite({a, b, num, den, X, dx, p, Y})) return extended();
+  X = ToDouble((X3 * M - X1 * N) / (M - N));
+  Y = ToDouble((Real{X} - X1) * (Real{Y2} - Y1) / (Real{X2} - X1) + Y1);
   return true;
 }
 

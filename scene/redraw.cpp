@@ -1,6 +1,7 @@
 #include "scene/redraw.h"
 
 #include "scene/primitives.h"
+#include "scene/real.h"
 
 namespace foko {
 namespace {
@@ -66,9 +67,10 @@ RedrawResult SpeedButton1Click(const SceneControls& controls, char decimalSepara
   if (!digits) return InputError(canvas, kBadDigits);
   scene.Digits = *digits;
 
-  scene.A1 = (controls.TrackBar1 / 50.0) * scene.F;
-  scene.H1 = controls.TrackBar2 / 10.0;
-  scene.H3 = controls.TrackBar3 / 10.0;
+  // Each value is rounded to a double once: the quotient stays extended.
+  scene.A1 = ToDouble(static_cast<Real>(controls.TrackBar1) / 50 * scene.F);
+  scene.H1 = ToDouble(static_cast<Real>(controls.TrackBar2) / 10);
+  scene.H3 = ToDouble(static_cast<Real>(controls.TrackBar3) / 10);
   scene.LensSign = '+';
   if (controls.SpeedButton2Down) scene.LensSign = '-';
 

@@ -104,6 +104,21 @@ inline bool HasPanel(const RecordingCanvas& canvas) {
   });
 }
 
+// calls without one occurrence of each of gone, in their order; a gone call
+// that is not there is kept in the result as "missing: …" so that the
+// comparison shows it.
+inline std::vector<std::string> Without(std::vector<std::string> calls,
+                                        const std::vector<std::string>& gone) {
+  for (const std::string& g : gone) {
+    const auto it = std::find(calls.begin(), calls.end(), g);
+    if (it == calls.end())
+      calls.push_back("missing: " + g);
+    else
+      calls.erase(it);
+  }
+  return calls;
+}
+
 // One construction drawn on a fresh canvas.
 struct Drawn {
   RecordingCanvas canvas{920, 420};

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <limits>
 
 #include "app/layout.h"
@@ -91,13 +92,46 @@ TEST(FormResize, MinimumSizeRulers) {
   EXPECT_EQ(l.HeightRuler[4].top, 414);
 }
 
-// Halves of the ruler steps round to even: S = 77.5 at a client width of
-// 1005 puts label 1 at R(77.5) = 78 and label 3 at R(232.5) = 232.
-TEST(FormResize, RulerHalvesRoundToEven) {
-  const MainLayout l = FormResize(1005, 500);
-  EXPECT_EQ(l.DistanceRuler[1].left, 208 + 5 + 78);
-  EXPECT_EQ(l.DistanceRuler[3].left, 208 + 5 + 232);
-  EXPECT_EQ(l.DistanceRuler[10].left, 208 + 1 + 775);
+// Halves of the ruler steps round to even, and i × S is formed from the
+// kept S at extended precision: at a client width of 921, S = 69.1 is kept
+// as 69.099999999999994…, so 5 × S lies a hair below 345.5.
+TEST(FormResize, RulerLabelsOnAHalf) {
+  struct Case {
+    const char* name;
+    int clientWidth;
+    size_t label;
+    int left;
+  };
+  const Case cases[] = {
+      {"S = 77.5: label 1 at R(77.5) = 78", 1005, 1, 208 + 5 + 78},
+      {"S = 77.5: label 3 at R(232.5) = 232", 1005, 3, 208 + 5 + 232},
+      {"S = 77.5: label 10 at R(775)", 1005, 10, 208 + 1 + 775},
+      {"S = 69.1: label 5 below the half", 921, 5, 208 + 5 + 345},
+  };
+  for (const Case& tc : cases)
+    EXPECT_EQ(FormResize(tc.clientWidth, 500).DistanceRuler[tc.label].left, tc.left) << tc.name;
+}
+
+// Every ruler label at every width and height a screen gives, against the
+// rule written out in long double: S and T kept as doubles, then R(i × S).
+TEST(FormResize, RulersMatchTheLongDoubleReference) {
+  using L = long double;
+  for (int cw = 920; cw <= 3840; ++cw) {
+    const L s = static_cast<double>((L(cw - 208) - 22) / (L(500) / 50));
+    const MainLayout l = FormResize(cw, 500);
+    for (int i = 1; i <= 10; ++i) {
+      const long long want = std::llrint(i * s) + 208 + (i == 10 ? 1 : 5);
+      ASSERT_EQ(l.DistanceRuler[static_cast<size_t>(i)].left, want)
+          << "client width " << cw << ", label " << i;
+    }
+  }
+  for (int ch = 500; ch <= 2160; ++ch) {
+    const L t = static_cast<double>((L(ch - 68) - 22) / (L(200) / 50));
+    const MainLayout l = FormResize(920, ch);
+    for (int i = 0; i <= 4; ++i)
+      ASSERT_EQ(l.HeightRuler[static_cast<size_t>(i)].top, std::llrint(i * t) + 4)
+          << "client height " << ch << ", label " << i;
+  }
 }
 
 TEST(FormResize, TinyAndHugeClientAreasStayInRange) {

@@ -117,10 +117,56 @@ TEST(RisPoint, BothRaysMarkTheSameImagePointTwice) {
 }
 
 TEST(RisPoint, ImageDistanceComesFromTheUpperRayWhenBothHaveAnImage) {
-  // The two rays round differently here: the upper one gives
-  // 0.1020408163265306, the lower one 0.10204081632653061.
-  const Drawn d(RisPoint, StartScene('+', 0.1, 0.2, 0.3));
-  EXPECT_EQ(d.scene.A2, 0.1020408163265306);
+  // The two rays round to either side of 10.625 here (distance slider at
+  // 34, heights 0.1 and 0.7): the upper one gives 10.625, the lower one
+  // 10.625000000000002, and the panel shows the upper one.
+  const Drawn d(RisPoint, StartScene('+', 3.4, 0.1, 0.7));
+  EXPECT_EQ(d.scene.A2, 10.625);
+  EXPECT_EQ(d.canvas.Texts("a2 = 10,62").size(), 1u);
+}
+
+// Both rays constructed with every element: turning one check box off takes
+// exactly its own elements away, for both rays, and leaves every other call
+// as it was.
+TEST(RisPoint, EachCheckBoxSwitchesItsOwnElements) {
+  struct Case {
+    const char* name;
+    int box;
+    std::vector<std::string> gone;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"Л. 1: incident rays", 1,
+       {"ray solid 310,210 460,60", "ray solid 310,210 460,280"}},
+      {"Л. 2: secondary axes", 2,
+       {"ray solid 460,210 920,-250", "ray solid 460,210 0,670",
+        "ray solid 460,210 920,425", "ray solid 460,210 0,-5"}},
+      {"Л. 3: focal plane", 3,
+       {"ray solid 510,0 510,420"}},
+      {"Л. 4: refracted rays", 4,
+       {"ray dot 460,60 510,160", "ray solid 460,60 535,210",
+        "ray dot 460,280 510,233", "ray solid 460,280 535,210"}},
+      {"Л. 5: image point, once per ray", 5,
+       {"ellipse img 533,208 538,213", "ellipse img 533,208 538,213"}},
+      {"Л. AB: object label", 7,
+       {"text A 298,196"}},
+      {"Т. C: labels C and C'", 8,
+       {"text C 462,54", "text C' 462,274"}},
+      {"Т. D: labels D and D'", 9,
+       {"text D 512,154", "text D' 512,227"}},
+      {"Л. A1B1: image label, once per ray", 10,
+       {"text A 539,196", "text 1 547,200", "text A 539,196", "text 1 547,200"}},
+  };
+  // clang-format on
+  const TScene scene = StartScene('+', 15, 15, 7);
+  const Drawn all(RisPoint, scene);
+  for (const Case& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    CheckSet checks = testing::AllChecks();
+    checks[static_cast<size_t>(tc.box - 1)] = false;
+    const Drawn off(RisPoint, scene, checks);
+    EXPECT_EQ(off.calls, testing::Without(all.calls, tc.gone));
+  }
 }
 
 TEST(RisPoint, NoLabelOrPanelLineGetsTheDotsColourBehindIt) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <set>
 #include <utility>
 
@@ -34,6 +36,29 @@ TEST(Mapping, ValuesBeyondInt64AreAFaultNotUndefined) {
   EXPECT_THROW(R(std::numeric_limits<long double>::quiet_NaN()), DrawFault);
   EXPECT_THROW(SceneDiv(460, 0), DrawFault);
   EXPECT_EQ(R(-9223372036854775808.0L), std::numeric_limits<int64_t>::min());
+}
+
+// A kept value is the nearest double to the extended one: halves to even,
+// and only beyond half a unit above the largest double an infinity.
+TEST(ToDouble, RoundsToTheNearestDouble) {
+  constexpr double kMax = std::numeric_limits<double>::max();
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* name;
+    long double v;
+    double want;
+  };
+  const Case cases[] = {
+      {"exact", 0.5L, 0.5},
+      {"a tenth, rounded once", 1.0L / 10, 0.1},
+      {"half way between 1 and the next double goes to 1", 1 + 0x1p-53L, 1.0},
+      {"just above half way goes up", 1 + 0x1p-53L + 0x1p-63L, 1 + 0x1p-52},
+      {"above the largest double, below half a unit: the largest", kMax + 0x1p969L, kMax},
+      {"half a unit above the largest double: infinity", kMax + 0x1p970L, kInf},
+      {"negative beyond the range", -2 * static_cast<long double>(kMax), -kInf},
+  };
+  for (const Case& tc : cases) EXPECT_EQ(ToDouble(tc.v), tc.want) << tc.name;
+  EXPECT_TRUE(std::isnan(ToDouble(std::numeric_limits<long double>::quiet_NaN())));
 }
 
 std::set<std::pair<Pixel, Pixel>> PixelsOf(const RecordingCanvas& c) {

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <clocale>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "scene/primitives.h"
 #include "scene/recording_canvas.h"
 #include "scene/redraw.h"
+#include "tests/construction_fixture.h"
 
 namespace foko {
 namespace {
@@ -98,6 +103,12 @@ TEST(SpeedButton1Click, ReadsTheControls) {
        "segment"},
       {"distance 1: F / 50", [](SceneControls& k) { k.TrackBar1 = 1; }, ',', 5, 5.0 / 50, 15, 2,
        '+', "segment"},
+      {"F 17,5 at distance 1: 0.35 rounded once, not 0.35000000000000003",
+       [](SceneControls& k) {
+         k.Edit1 = "17,5";
+         k.TrackBar1 = 1;
+       },
+       ',', 17.5, 0.35, 15, 2, '+', "segment"},
       {"distance 50: in the focal plane", [](SceneControls& k) { k.TrackBar1 = 50; }, ',', 5, 5, 15,
        2, '+', "segment"},
       {"distance 500: ten focal lengths", [](SceneControls& k) { k.TrackBar1 = 500; }, ',', 5, 50,
@@ -132,6 +143,170 @@ TEST(SpeedButton1Click, ReadsTheControls) {
     ASSERT_FALSE(markers.empty()) << tc.name;
     EXPECT_EQ(markers.back().text, tc.construction) << tc.name;
   }
+}
+
+// Distance slider at 1: a fiftieth of the focal length, for every focal
+// length a user types with one decimal.
+TEST(SpeedButton1Click, DistanceOneIsAFiftiethOfEveryFocalLength) {
+  for (int tenths = 1; tenths <= 200; ++tenths) {
+    SceneControls controls;
+    controls.Edit1 = std::to_string(tenths / 10) + "," + std::to_string(tenths % 10);
+    controls.TrackBar1 = 1;
+    TScene s;
+    RecordingCanvas c(920, 420);
+    SpeedButton1Click(controls, ',', s, DefaultStyles, c, kMarkers);
+    EXPECT_EQ(s.A1, s.F / 50) << "F = " << controls.Edit1;
+  }
+}
+
+// What the user reads in the panel and where the object and image stand,
+// with the real constructions, where a value lies on a half of the last
+// shown decimal or of a pixel.
+TEST(SpeedButton1Click, ValuesNearAHalfShowAsRoundedOnce) {
+  std::setlocale(LC_ALL, "C");
+  struct Case {
+    const char* name;
+    std::function<void(SceneControls&)> set;
+    const char* panelLine;
+    const char* call;  // a drawing call of the construction, as the fixture describes it
+  };
+  const auto point = [](SceneControls& k) {
+    k.SpeedButton3Down = false;
+    k.SpeedButton4Down = true;
+  };
+  const Case cases[] = {
+      {"F 17,5, distance 1, one decimal: a1 = 0,3 and the object at x 457",
+       [](SceneControls& k) {
+         k.Edit1 = "17,5";
+         k.Edit3 = "1";
+         k.TrackBar1 = 1;
+       },
+       "a1 = 0,3", "obj solid 457,60 457,210"},
+      {"segment at distance 18, height 60: h2 = 9,375 exactly",
+       [](SceneControls& k) {
+         k.TrackBar1 = 18;
+         k.TrackBar2 = 60;
+       },
+       "h2 = 9,38", "img solid 432,210 432,116"},
+      {"point at distance 34, height 1: a2 = 10,625 less a hair",
+       [point](SceneControls& k) {
+         point(k);
+         k.TrackBar1 = 34;
+         k.TrackBar2 = 1;
+       },
+       "a2 = 10,62", "ellipse img 352,208 357,213"},
+  };
+  for (const Case& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    SceneControls controls;
+    tc.set(controls);
+    TScene s;
+    RecordingCanvas c(920, 420);
+    const RedrawResult r = SpeedButton1Click(controls, ',', s, testing::DistinctStyles(), c);
+    ASSERT_EQ(r.outcome, RedrawOutcome::Drawn);
+    EXPECT_EQ(c.Texts(tc.panelLine).size(), 1u) << tc.panelLine;
+    const auto calls = testing::Described(testing::ConstructionCalls(c));
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), tc.call), 1) << tc.call;
+  }
+}
+
+// The scene's values over every slider position at the start values,
+// against the formulas written out in long double, each kept value rounded
+// to a double once: A1, H1 and H3 from the sliders; for the segment the
+// crossing of the refracted parallel ray with the ray through the centre
+// (its two products, X, and Y from the kept X); for the point the height of
+// D and where the refracted ray meets the axis.
+namespace reference {
+using L = long double;
+double D(L v) {
+  return static_cast<double>(v);
+}
+double A1(int p, double F) {
+  return D(L(p) / 50 * F);
+}
+double H(int p) {
+  return D(L(p) / 10);
+}
+// Segment end at height h (H1, or -H3): the image's x and y, if any.
+bool Crossing(double A1, double Fs, double h, double& X, double& Y) {
+  const double M = D((L(0) - h) * (L(Fs) - 0));
+  const double N = D((L(0) - -A1) * (L(0) - h));
+  if (Fs == 0 || M == N) return false;
+  X = D((L(-A1) * M - L(0) * N) / (L(M) - N));
+  Y = D((L(X) - 0) * (L(0) - h) / (L(Fs) - 0) + h);
+  return true;
+}
+// Point ray through the lens at height h: the image's x.
+double PointImage(double A1, double Fs, double h) {
+  const double yD = D((L(Fs) - 0) * (L(-h) - 0) / (L(-A1) - 0) + 0);
+  return D((L(0) - h) * (L(Fs) - 0) / (L(yD) - h) + 0);
+}
+}  // namespace reference
+
+// Draws nothing: the sweep needs only the scene.
+class NullCanvas : public Canvas {
+ public:
+  int Width() const override { return 920; }
+  int Height() const override { return 420; }
+  void Line(Pixel, Pixel, Pixel, Pixel) override {}
+  void SetPixel(Pixel, Pixel, TColor) override {}
+  void Ellipse(Pixel, Pixel, Pixel, Pixel) override {}
+  void Text(Pixel, Pixel, std::string_view) override {}
+
+ protected:
+  void FillWhite() override {}
+};
+
+TEST(SpeedButton1Click, EverySliderPositionMatchesTheLongDoubleReference) {
+  const double F = 5;
+  int mismatches = 0;
+  for (const bool diverging : {false, true}) {
+    const double Fs = diverging ? -F : F;
+    for (int p1 = 0; p1 <= 500; ++p1) {
+      for (int p2 = 0; p2 <= 200; ++p2) {
+        // The lower height runs the other way, so both ends take every value.
+        const int p3 = 200 - p2;
+        const double A1 = reference::A1(p1, F), H1 = reference::H(p2), H3 = reference::H(p3);
+        double A2 = 0, H2 = 0, H4 = 0, X = 0, Y = 0;
+        if (reference::Crossing(A1, Fs, H1, X, Y)) {
+          A2 = std::fabs(X);
+          H2 = std::fabs(Y);
+        }
+        if (reference::Crossing(A1, Fs, -H3, X, Y)) {
+          if (A2 == 0) A2 = std::fabs(X);
+          H4 = std::fabs(Y);
+        }
+        const bool noPointImage = A1 == 0 || (A1 == F && !diverging);
+        double pointA2 = 0;
+        if (!noPointImage && H1 > 0) pointA2 = std::fabs(reference::PointImage(A1, Fs, H1));
+        if (!noPointImage && pointA2 == 0 && H3 > 0)
+          pointA2 = std::fabs(reference::PointImage(A1, Fs, -H3));
+
+        SceneControls controls;
+        controls.TrackBar1 = p1;
+        controls.TrackBar2 = p2;
+        controls.TrackBar3 = p3;
+        controls.SpeedButton2Down = diverging;
+        TScene s;
+        NullCanvas c;
+        SpeedButton1Click(controls, ',', s, DefaultStyles, c);
+        const bool segmentOk =
+            s.A1 == A1 && s.H1 == H1 && s.H3 == H3 && s.A2 == A2 && s.H2 == H2 && s.H4 == H4;
+        controls.SpeedButton3Down = false;
+        controls.SpeedButton4Down = true;
+        SpeedButton1Click(controls, ',', s, DefaultStyles, c);
+        const bool pointOk = s.A2 == pointA2;
+        if (!segmentOk || !pointOk) {
+          // Name the first few positions; the count tells the rest.
+          if (++mismatches <= 5)
+            ADD_FAILURE() << (diverging ? "diverging" : "converging") << ", positions " << p1
+                          << ", " << p2 << ", " << p3 << (segmentOk ? "" : ": segment")
+                          << (pointOk ? "" : ": point");
+        }
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
 }
 
 TEST(SpeedButton1Click, BadTextIsARedLineOverTheOldPicture) {

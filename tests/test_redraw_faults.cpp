@@ -234,6 +234,11 @@ TEST(GeometryBeyondTheDoubleRange, ImagesAndRayEndsStayFinite) {
   ASSERT_TRUE(CrossLines(X, Y, 0, 15, 1e300, 0, -3e300, 15, 0, 0));
   EXPECT_NEAR(X / 1.5e300, 1.0, 1e-12);
   EXPECT_NEAR(Y, -7.5, 1e-9);
+  // Focal length 1.5e307: the cross products themselves pass the double
+  // range, and the image at 1.5 F is still found.
+  ASSERT_TRUE(CrossLines(X, Y, 0, 15, 1.5e307, 0, -4.5e307, 15, 0, 0));
+  EXPECT_NEAR(X / 2.25e307, 1.0, 1e-12);
+  EXPECT_NEAR(Y, -7.5, 1e-9);
   // The ordinary case is as before, exactly.
   ASSERT_TRUE(CrossLines(X, Y, 0, 15, 5, 0, -15, 15, 0, 0));
   EXPECT_EQ(X, 7.5);

@@ -112,10 +112,12 @@ TEST(RisLine, Scenes) {
 }
 
 TEST(RisLine, ImageDistanceComesFromABWhenBothHaveAnImage) {
-  // The two crossings round differently here: AB gives 0.10204081632653061,
-  // A'B' gives 0.10204081632653063.
-  const Drawn d(RisLine, StartScene('+', 0.1, 0.2, 0.3));
-  EXPECT_EQ(d.scene.A2, 0.10204081632653061);
+  // The two crossings round to either side of 10.625 here (distance slider
+  // at 34, heights 0.1 and 0.3): AB gives 10.625000000000002, A'B' 10.625,
+  // and the panel shows the one of AB.
+  const Drawn d(RisLine, StartScene('+', 3.4, 0.1, 0.3));
+  EXPECT_EQ(d.scene.A2, 10.625000000000002);
+  EXPECT_EQ(d.canvas.Texts("a2 = 10,63").size(), 1u);
 }
 
 TEST(RisLine, ObjectAtTheLensHasNoForwardRayThroughTheCentre) {
@@ -143,6 +145,52 @@ TEST(RisLine, ChecksSwitchTheirElementsOnly) {
       "obj solid 310,60 310,210", "obj solid 310,210 310,210", "img solid 535,210 535,285"};
   EXPECT_EQ(d.calls, expected);
   EXPECT_EQ(d.scene.A2, 7.5);  // the image is computed whatever is drawn
+}
+
+// Both segments constructed with every element: turning one check box off
+// takes exactly its own elements away, in both halves, and leaves every
+// other call as it was.
+TEST(RisLine, EachCheckBoxSwitchesItsOwnElements) {
+  struct Case {
+    const char* name;
+    int box;
+    std::vector<std::string> gone;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"Л. 1: incident rays", 1,
+       {"ray solid 310,60 460,60", "ray solid 310,280 460,280"}},
+      {"Л. 2: refracted parallel rays and their extensions", 2,
+       {"ray solid 460,60 920,1440", "ray solid 460,280 920,-364",
+        "ray dot 460,60 0,-1320", "ray dot 460,280 0,924"}},
+      {"Л. 3: rays through the front focus", 3,
+       {"ray solid 310,60 460,285", "ray dot 310,60 410,210", "ray solid 460,285 920,285",
+        "ray solid 310,280 460,175", "ray dot 310,280 410,210", "ray solid 460,175 920,175"}},
+      {"Л. 4: rays through the centre", 4,
+       {"ray solid 310,60 920,670", "ray solid 310,280 920,-5",
+        "ray dot 310,60 0,-250", "ray dot 310,280 0,425"}},
+      {"Л. 5: image segments", 5,
+       {"img solid 535,210 535,285", "img solid 535,210 535,175"}},
+      {"Л. AB: object labels", 7,
+       {"text A 298,54", "text B 298,196", "text A' 298,274", "text B' 298,212"}},
+      {"Т. C: labels C and C'", 8,
+       {"text C 462,54", "text C' 462,274"}},
+      {"Т. D: labels D and D'", 9,
+       {"text D 462,279", "text D' 462,169"}},
+      {"Л. A1B1: image labels", 10,
+       {"text A 539,279", "text 1 547,283", "text B 539,212", "text 1 547,216",
+        "text A' 539,169", "text 1 547,173", "text B' 539,196", "text 1 547,200"}},
+  };
+  // clang-format on
+  const TScene scene = StartScene('+', 15, 15, 7);
+  const Drawn all(RisLine, scene);
+  for (const Case& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    CheckSet checks = testing::AllChecks();
+    checks[static_cast<size_t>(tc.box - 1)] = false;
+    const Drawn off(RisLine, scene, checks);
+    EXPECT_EQ(off.calls, testing::Without(all.calls, tc.gone));
+  }
 }
 
 TEST(RisLine, ScaleZeroIsAFaultAndLeavesThePanelUnwritten) {

@@ -1,0 +1,31 @@
+// The program's real arithmetic. Every formula is evaluated in Real, the
+// x86-64 extended type with its 64-bit mantissa, and its result is rounded
+// to a double once, where the program keeps it as a double (the scene's
+// values, the results of the line functions, the ruler steps). Rounding
+// each step to a double instead moves values that lie near a half of the
+// shown decimals or of a pixel to the other side.
+#pragma once
+
+#include <cmath>
+#include <limits>
+
+namespace foko {
+
+using Real = long double;
+static_assert(std::numeric_limits<Real>::digits == 64, "Real must be the 80-bit extended type");
+
+// v rounded to the nearest double (halves to even); beyond the double range
+// an infinity of its sign, as a double operation would give. NaN stays NaN.
+inline double ToDouble(Real v) {
+  constexpr Real kMax = std::numeric_limits<double>::max();
+  // Half a unit in the last place of the largest double: from here on the
+  // nearest double is the infinity (the tie goes to it, the even one).
+  constexpr Real kOverflow = kMax + 0x1p970L;
+  if (v >= kOverflow) return std::numeric_limits<double>::infinity();
+  if (v <= -kOverflow) return -std::numeric_limits<double>::infinity();
+  if (v > kMax) return std::numeric_limits<double>::max();
+  if (v < -kMax) return -std::numeric_limits<double>::max();
+  return static_cast<double>(v);  // within range, and NaN
+}
+
+}  // namespace foko
