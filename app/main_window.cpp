@@ -22,6 +22,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 #include <exception>
 #include <utility>
 #include <vector>
@@ -70,10 +71,12 @@ RedrawResult SceneRedraw(const SceneControls& controls, char decimalSeparator, T
 }
 
 FrameMargins FrameMarginsOf(const QWidget& window) {
-  const QRect outer = window.frameGeometry();
-  const QRect client = window.geometry();
-  return {client.left() - outer.left(), client.top() - outer.top(), outer.right() - client.right(),
-          outer.bottom() - client.bottom()};
+  // The platform window's margins: the widget's frameGeometry() can keep the
+  // empty frame it saw before the window manager framed the window.
+  const QWindow* handle = window.windowHandle();
+  if (!handle) return {};
+  const QMargins m = handle->frameMargins();
+  return {m.left(), m.top(), m.right(), m.bottom()};
 }
 
 TForm1::TForm1(MainWindowEnv env, QWidget* parent)
@@ -177,6 +180,14 @@ void TForm1::CreateControls() {
   Button1 = new QPushButton(QStringLiteral("Настройки программы..."), this);
   Button1->setObjectName(QStringLiteral("Button1"));
   Button1->setGeometry(ToQRect(d.Button1));
+
+  // Every 20 ms for two seconds; without a window manager nothing comes.
+  frameWatch_ = new QTimer(this);
+  frameWatch_->setInterval(20);
+  connect(frameWatch_, &QTimer::timeout, this, [this] {
+    FollowFrame();
+    if (++frameLooks_ >= 100) frameWatch_->stop();
+  });
 
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -340,6 +351,7 @@ void TForm1::showEvent(QShowEvent* event) {
   if (!centred_ && !event->spontaneous()) {
     centred_ = true;
     if (const QScreen* s = screen()) CentreOnScreen(*this, *s);
+    frameWatch_->start();
   }
   QWidget::showEvent(event);
   FollowFrame();
@@ -354,6 +366,7 @@ void TForm1::FollowFrame() {
   const FrameMargins frame = env_.frameMargins(*this);
   if (frame.None()) return;
   frameFollowed_ = true;
+  frameWatch_->stop();
   const ClientSize least = ClientSizeForOuter(kMinWidth, kMinHeight, frame);
   setMinimumSize(least.width, least.height);
   // A size the user has chosen meanwhile stays.

@@ -61,8 +61,8 @@ RedrawResult SceneRedraw(const SceneControls& controls, char decimalSeparator, T
 using AskSavePathFn = std::function<QString(QWidget* parent, const QString& suggested)>;
 using AskPrinterFn = std::function<bool(QWidget* parent, QPrinter& printer)>;
 
-// The frame the window manager has put around a shown window: what
-// frameGeometry() adds to geometry(); none while it is not known.
+// The frame the window manager has put around a shown window; none while it
+// is not known.
 using FrameMarginsFn = std::function<FrameMargins(const QWidget& window)>;
 FrameMargins FrameMarginsOf(const QWidget& window);
 
@@ -160,6 +160,10 @@ class TForm1 : public QWidget {
   std::unique_ptr<QStyle> sliderStyle_;
   bool centred_ = false;
   bool frameFollowed_ = false;  // the sizes are outer sizes in the known frame
+  // Looks for the frame for a while after the first show: the window manager
+  // tells its size by a window property, which raises no event here.
+  QTimer* frameWatch_ = nullptr;
+  int frameLooks_ = 0;
 
   // The area shows a completed drawing of the scene's values (not a red
   // line over an older one): only then can its object be grabbed.

@@ -221,11 +221,9 @@ TEST_F(MainWindowTest, SizesAreOuterSizesOnceTheFrameIsKnown) {
     EXPECT_EQ(form.size(), QSize(953, 524));
     EXPECT_EQ(form.minimumSize(), QSize(920, 500));
 
-    // The frame arrives with the move the window manager makes.
+    // The window manager frames the window without telling it by any event.
     framed = true;
-    QMoveEvent moved(form.pos(), form.pos());
-    QApplication::sendEvent(&form, &moved);
-    QApplication::processEvents();
+    QTest::qWaitFor([&] { return form.size() != QSize(953, 524); }, 1000);
     EXPECT_EQ(form.size(), row.client);
     EXPECT_EQ(form.minimumSize(), row.least);
     EXPECT_EQ(form.Label1->size(), QSize(row.client.width() - 80, row.client.height() - 80));
