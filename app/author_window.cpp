@@ -14,11 +14,12 @@
 #include <functional>
 #include <utility>
 
+#include "app/windows.h"
+
 namespace foko {
 
 namespace {
 
-const char* const Caption = "О программе Фокорама";
 const char* const PictureHint = "Щелкните по картинке для смены фото";
 
 const char* const AboutText =
@@ -314,7 +315,7 @@ AuthorWindow::AuthorWindow(int& picture_number, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       picture_number_(picture_number) {
-  setWindowTitle(QString::fromUtf8(Caption));
+  setWindowTitle(QStringLiteral("О программе ") + AppTitle());
 
   image_ = new PictureLabel(this, [this] { NextAuthorPicture(); });
   image_->setObjectName(QStringLiteral("Image"));
@@ -336,7 +337,7 @@ AuthorWindow::AuthorWindow(int& picture_number, QWidget* parent)
 
   setFixedSize(w + AuthorTextWidth, h);
   QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
-  if (screen) move(screen->availableGeometry().center() - rect().center());
+  if (screen) CentreOnScreen(*this, *screen);
 }
 
 void AuthorWindow::NextAuthorPicture() {

@@ -2,25 +2,27 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSvgGenerator>
 #include <cmath>
 
+#include "app/windows.h"
 #include "scene/painter_canvas.h"
 #include "scene/qimage_canvas.h"
 
 namespace foko {
 namespace {
 
-constexpr const char* kTitle = "Фокорама";
 // Pixels of the picture per inch: a pixel of the screen it was drawn for.
 constexpr double kPictureDpi = 96;
 // Device pixels per inch of the PDF; text and lines are vectors anyway.
@@ -120,7 +122,7 @@ ExportResult RenderSvg(const Picture& picture, QByteArray& out, double scale) {
   svg.setSize(size.toSize());
   svg.setViewBox(QRectF(QPointF(0, 0), size));
   svg.setResolution(static_cast<int>(kPictureDpi));
-  svg.setTitle(QString::fromUtf8(kTitle));
+  svg.setTitle(AppTitle());
   svg.setDescription(QStringLiteral("Построение изображения в тонкой линзе"));
   QPainter painter;
   if (!painter.begin(&svg)) return Fail("Не удалось построить рисунок SVG.");
@@ -146,8 +148,8 @@ ExportResult RenderPdf(const Picture& picture, QByteArray& out, double scale) {
   buffer.open(QIODevice::WriteOnly);
   QPdfWriter pdf(&buffer);
   pdf.setResolution(kPdfDpi);
-  pdf.setCreator(QString::fromUtf8(kTitle));
-  pdf.setTitle(QString::fromUtf8(kTitle));
+  pdf.setCreator(AppTitle());
+  pdf.setTitle(AppTitle());
   // One page exactly the picture's size, without margins.
   const QSizeF points = QSizeF(picture.size) * (scale * 72 / kPictureDpi);
   pdf.setPageLayout(
@@ -177,27 +179,65 @@ ExportResult PaintPicture(const Picture& picture, QPainter& painter, const QRect
   return r;
 }
 
+// The formats a picture is saved in. The id's values are named here only.
+enum class PictureFormat : int { Png, Svg, Pdf };
+
+namespace {
+
+ExportResult PngDocument(const Picture& picture, QByteArray& bytes) {
+  QImage image;
+  if (ExportResult r = RenderImage(picture, image); !r.ok) return r;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "png");
+  if (!writer.write(image)) return Fail("Не удалось построить рисунок PNG.");
+  return {};
+}
+
+struct FormatRow {
+  PictureFormat id;
+  const char* extension;    // lower case, without the dot
+  const char* description;  // the file dialog adds the extension's pattern
+  // The whole file, drawn at the area's size.
+  ExportResult (*document)(const Picture& picture, QByteArray& bytes);
+};
+
+// In the order the save dialog offers them.
+constexpr FormatRow kFormats[] = {
+    {PictureFormat::Png, "png", "Рисунок PNG", PngDocument},
+    {PictureFormat::Svg, "svg", "Рисунок SVG",
+     [](const Picture& picture, QByteArray& bytes) { return RenderSvg(picture, bytes); }},
+    {PictureFormat::Pdf, "pdf", "Документ PDF",
+     [](const Picture& picture, QByteArray& bytes) { return RenderPdf(picture, bytes); }},
+};
+
+const FormatRow& RowOf(PictureFormat format) {
+  for (const FormatRow& row : kFormats)
+    if (row.id == format) return row;
+  return kFormats[0];
+}
+
+// The row whose extension suffix is, in any case; null for none.
+const FormatRow* RowOfSuffix(const QString& suffix) {
+  const QString lower = suffix.toLower();
+  for (const FormatRow& row : kFormats)
+    if (lower == QLatin1String(row.extension)) return &row;
+  return nullptr;
+}
+
+// "Рисунок PNG (*.png)".
+QString FilterOf(const FormatRow& row) {
+  return QString::fromUtf8(row.description) + QStringLiteral(" (*.") +
+         QLatin1String(row.extension) + QStringLiteral(")");
+}
+
+}  // namespace
+
 ExportResult SavePicture(const Picture& picture, const QString& path, PictureFormat format) {
   // The whole document first: a picture that cannot be drawn leaves the
   // file system untouched.
   QByteArray bytes;
-  switch (format) {
-    case PictureFormat::Png: {
-      QImage image;
-      if (ExportResult r = RenderImage(picture, image); !r.ok) return r;
-      QBuffer buffer(&bytes);
-      buffer.open(QIODevice::WriteOnly);
-      QImageWriter writer(&buffer, "png");
-      if (!writer.write(image)) return Fail("Не удалось построить рисунок PNG.");
-      break;
-    }
-    case PictureFormat::Svg:
-      if (ExportResult r = RenderSvg(picture, bytes); !r.ok) return r;
-      break;
-    case PictureFormat::Pdf:
-      if (ExportResult r = RenderPdf(picture, bytes); !r.ok) return r;
-      break;
-  }
+  if (ExportResult r = RowOf(format).document(picture, bytes); !r.ok) return r;
 
   if (QFileInfo(path).isDir())
     return SaveFailure(path, QStringLiteral("на этом месте находится папка"));
@@ -238,35 +278,62 @@ ExportResult PrintPicture(const Picture& picture, QPrinter& printer) {
   return {};
 }
 
+PictureFormat DefaultPictureFormat() {
+  return PictureFormat::Png;
+}
+
 PictureFormat FormatOfPath(const QString& path, PictureFormat fallback) {
-  const QString suffix = QFileInfo(path).suffix().toLower();
-  if (suffix == QLatin1String("png")) return PictureFormat::Png;
-  if (suffix == QLatin1String("svg")) return PictureFormat::Svg;
-  if (suffix == QLatin1String("pdf")) return PictureFormat::Pdf;
-  return fallback;
-}
-
-QString ExtensionOf(PictureFormat format) {
-  switch (format) {
-    case PictureFormat::Png:
-      return QStringLiteral("png");
-    case PictureFormat::Svg:
-      return QStringLiteral("svg");
-    case PictureFormat::Pdf:
-      break;
-  }
-  return QStringLiteral("pdf");
-}
-
-QStringList PictureFilters() {
-  return {QStringLiteral("Рисунок PNG (*.png)"), QStringLiteral("Рисунок SVG (*.svg)"),
-          QStringLiteral("Документ PDF (*.pdf)")};
+  const FormatRow* row = RowOfSuffix(QFileInfo(path).suffix());
+  return row ? row->id : fallback;
 }
 
 QString DefaultPictureName(bool diverging, PictureFormat format) {
-  return QStringLiteral("Фокорама — ") +
+  return AppTitle() + QStringLiteral(" — ") +
          (diverging ? QStringLiteral("рассеивающая линза") : QStringLiteral("собирающая линза")) +
-         QStringLiteral(".") + ExtensionOf(format);
+         QStringLiteral(".") + QLatin1String(RowOf(format).extension);
+}
+
+QString AskSavePath(QWidget* parent, const QString& suggested) {
+  QFileDialog dialog(parent, QStringLiteral("Сохранить рисунок как"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  QStringList filters;
+  for (const FormatRow& row : kFormats) filters << FilterOf(row);
+  dialog.setNameFilters(filters);
+  // The row of a filter the dialog reports, or null.
+  auto rowOfFilter = [filters](const QString& filter) -> const FormatRow* {
+    const qsizetype i = filters.indexOf(filter);
+    return i < 0 ? nullptr : &kFormats[i];
+  };
+  const FormatRow& start = RowOf(FormatOfPath(suggested, DefaultPictureFormat()));
+  dialog.selectNameFilter(FilterOf(start));
+  dialog.setDefaultSuffix(QLatin1String(start.extension));
+  dialog.selectFile(suggested);
+  // Choosing another format changes the name's extension with it.
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                   [&dialog, rowOfFilter](const QString& filter) {
+                     const FormatRow* row = rowOfFilter(filter);
+                     if (!row) return;
+                     const QString ext = QLatin1String(row->extension);
+                     dialog.setDefaultSuffix(ext);
+                     const QStringList typed = dialog.selectedFiles();
+                     if (!typed.isEmpty() && !QFileInfo(typed.first()).isDir())
+                       dialog.selectFile(QFileInfo(typed.first()).completeBaseName() +
+                                         QStringLiteral(".") + ext);
+                   });
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  QString path = dialog.selectedFiles().first();
+  // A name with some other extension gets the chosen format's as well.
+  const FormatRow* chosen = rowOfFilter(dialog.selectedNameFilter());
+  if (!RowOfSuffix(QFileInfo(path).suffix()))
+    path += QStringLiteral(".") + QLatin1String((chosen ? *chosen : start).extension);
+  return path;
+}
+
+bool AskPrinter(QWidget* parent, QPrinter& printer) {
+  QPrintDialog dialog(&printer, parent);
+  dialog.setWindowTitle(QStringLiteral("Печать"));
+  return dialog.exec() == QDialog::Accepted;
 }
 
 }  // namespace foko

@@ -1,6 +1,8 @@
 // The picture outside the window: the clipboard, PNG, SVG and PDF files and
-// the printer. Each output draws the picture anew with the redraw handler,
-// on the raster canvas (PNG, clipboard) or as vectors (SVG, PDF, printer).
+// the printer, with the file and print dialogs. Each output draws the
+// picture anew with the redraw handler, on the raster canvas (PNG,
+// clipboard) or as vectors (SVG, PDF, printer). The file formats are the
+// rows of one table in export.cpp: a new format is a row and its renderer.
 #pragma once
 
 #include <QByteArray>
@@ -15,6 +17,7 @@
 
 class QPainter;
 class QPrinter;
+class QWidget;
 
 namespace foko {
 
@@ -29,7 +32,12 @@ struct Picture {
   CanvasFont font;
 };
 
-enum class PictureFormat { Png, Svg, Pdf };
+// A file format of the picture. Its values are named only in the table of
+// formats in export.cpp; everything else asks that table.
+enum class PictureFormat : int;
+// PNG: what the save dialog offers first, and the format of a name without
+// a known extension.
+PictureFormat DefaultPictureFormat();
 
 // ok, or a message for the user (Russian) saying what went wrong.
 struct ExportResult {
@@ -55,10 +63,15 @@ ExportResult PrintPicture(const Picture& picture, QPrinter& printer);
 
 // The format a file name asks for by its extension; otherwise fallback.
 PictureFormat FormatOfPath(const QString& path, PictureFormat fallback);
-QString ExtensionOf(PictureFormat format);  // "png", "svg", "pdf"
-// The file dialog's filters, in the order of PictureFormat.
-QStringList PictureFilters();
 // "Фокорама — собирающая линза.png" and the like.
 QString DefaultPictureName(bool diverging, PictureFormat format);
+
+// The standard file dialog with the picture formats: asks where to save the
+// picture, suggesting a path; empty when cancelled. The answer carries a
+// known picture extension.
+QString AskSavePath(QWidget* parent, const QString& suggested);
+// The print dialog: lets the user choose and set up the printer; false when
+// cancelled.
+bool AskPrinter(QWidget* parent, QPrinter& printer);
 
 }  // namespace foko

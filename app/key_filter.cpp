@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 #include <QWidget>
 #include <chrono>
-#include <cstdlib>
 
 #include "app/author_window.h"
 
@@ -92,7 +91,6 @@ Key KeyOfEvent(const QKeyEvent& event) {
 }
 
 std::unique_ptr<QObject> LibraryStartUp(QApplication& app) {
-  std::srand(static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
   // Windows can be told not to show its critical-error boxes (a drive that is
   // not ready and the like); Linux has no such boxes, so nothing to switch off.
   static const SteadyClock clock;  // stateless, shared by every caller

@@ -1,5 +1,5 @@
-// Start-up of the utility library and the key watcher behind the hidden
-// author window.
+// Start-up of the utility library: the key watcher behind the hidden author
+// window, which also keeps every hint up as long as the pointer rests on it.
 #pragma once
 
 #include <QObject>
@@ -18,11 +18,13 @@ namespace foko {
 class AuthorWindow;
 
 // Runs once before the main window is created; the returned object is the
-// key watcher and must live until the program ends. Seeds std::rand, which
-// the file helpers' retry pauses draw from.
+// key watcher and must live until the program ends. Nothing is seeded here:
+// the file helpers' retry pauses have a generator of their own.
 std::unique_ptr<QObject> LibraryStartUp(QApplication& app);
 
-// How long a tooltip stays up while the pointer rests on its widget, in ms.
+// How long a tooltip stays up while the pointer rests on its widget, in ms
+// (the toolkit's own pause is seconds). The key watcher's event filter is the
+// one place that sets it.
 inline constexpr int HintHidePause = 1000000;
 
 // Which of the watcher's keys a key event is about, or Key::Count for none.

@@ -11,6 +11,7 @@
 #include "app/key_filter.h"
 #include "app/main_window.h"
 #include "app/message_reporter.h"
+#include "app/windows.h"
 #include "settings/settings_dialog.h"
 #include "settings/styles_file.h"
 #include "util/files.h"
@@ -20,11 +21,9 @@ int main(int argc, char** argv) {
   // The utility library's start-up comes before anything of the program.
   const std::unique_ptr<QObject> keyWatcher = foko::LibraryStartUp(app);
 
-  foko::HintPause hintPause;
-  app.installEventFilter(&hintPause);
   // The title shows on the task bar, the window and the program's message
   // boxes; as the application name it also names the configuration folder.
-  QApplication::setApplicationName(QString::fromUtf8(foko::kAppTitle));
+  QApplication::setApplicationName(foko::AppTitle());
   QApplication::setFont(foko::WindowFont());
   // The desktop matches the windows to the installed entry and its icon by
   // this id; the embedded sizes serve where no entry is installed.

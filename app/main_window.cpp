@@ -7,14 +7,12 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMimeData>
-#include <QPrintDialog>
+#include <QMoveEvent>
 #include <QPrinter>
 #include <QProxyStyle>
 #include <QPushButton>
@@ -24,9 +22,10 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QToolButton>
-#include <QToolTip>
+#include <QWindow>
 #include <exception>
 #include <utility>
+#include <vector>
 
 #include "app/drawing_area.h"
 #include "app/layout.h"
@@ -71,56 +70,13 @@ RedrawResult SceneRedraw(const SceneControls& controls, char decimalSeparator, T
   return foko::SpeedButton1Click(controls, decimalSeparator, scene, styles, canvas);
 }
 
-QString AskSavePath(QWidget* parent, const QString& suggested) {
-  QFileDialog dialog(parent, QStringLiteral("Сохранить рисунок как"));
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  const QStringList filters = PictureFilters();
-  dialog.setNameFilters(filters);
-  const PictureFormat start = FormatOfPath(suggested, PictureFormat::Png);
-  dialog.selectNameFilter(filters[static_cast<int>(start)]);
-  dialog.setDefaultSuffix(ExtensionOf(start));
-  dialog.selectFile(suggested);
-  // Choosing another format changes the name's extension with it.
-  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
-                   [&dialog, filters](const QString& filter) {
-                     const qsizetype i = filters.indexOf(filter);
-                     if (i < 0) return;
-                     const QString ext = ExtensionOf(static_cast<PictureFormat>(i));
-                     dialog.setDefaultSuffix(ext);
-                     const QStringList typed = dialog.selectedFiles();
-                     if (!typed.isEmpty() && !QFileInfo(typed.first()).isDir())
-                       dialog.selectFile(QFileInfo(typed.first()).completeBaseName() +
-                                         QStringLiteral(".") + ext);
-                   });
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  QString path = dialog.selectedFiles().first();
-  // A name with some other extension gets the chosen format's as well.
-  const qsizetype chosen = filters.indexOf(dialog.selectedNameFilter());
-  const auto format = chosen < 0 ? start : static_cast<PictureFormat>(chosen);
-  const QString suffix = QFileInfo(path).suffix().toLower();
-  if (suffix != QLatin1String("png") && suffix != QLatin1String("svg") &&
-      suffix != QLatin1String("pdf"))
-    path += QStringLiteral(".") + ExtensionOf(format);
-  return path;
-}
-
-bool AskPrinter(QWidget* parent, QPrinter& printer) {
-  QPrintDialog dialog(&printer, parent);
-  dialog.setWindowTitle(QStringLiteral("Печать"));
-  return dialog.exec() == QDialog::Accepted;
-}
-
-bool HintPause::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::ToolTip) {
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (widget && !widget->toolTip().isEmpty()) {
-      auto* help = static_cast<QHelpEvent*>(event);
-      QToolTip::showText(help->globalPos(), widget->toolTip(), widget, QRect(), kHintHidePauseMs);
-      return true;
-    }
-  }
-  return QObject::eventFilter(watched, event);
+FrameMargins FrameMarginsOf(const QWidget& window) {
+  // The platform window's margins: the widget's frameGeometry() can keep the
+  // empty frame it saw before the window manager framed the window.
+  const QWindow* handle = window.windowHandle();
+  if (!handle) return {};
+  const QMargins m = handle->frameMargins();
+  return {m.left(), m.top(), m.right(), m.bottom()};
 }
 
 TForm1::TForm1(MainWindowEnv env, QWidget* parent)
@@ -225,20 +181,23 @@ void TForm1::CreateControls() {
   Button1->setObjectName(QStringLiteral("Button1"));
   Button1->setGeometry(ToQRect(d.Button1));
 
+  // Every 20 ms for two seconds; without a window manager nothing comes.
+  frameWatch_ = new QTimer(this);
+  frameWatch_->setInterval(20);
+  connect(frameWatch_, &QTimer::timeout, this, [this] {
+    FollowFrame();
+    if (++frameLooks_ >= 100) frameWatch_->stop();
+  });
+
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
   Timer1->setInterval(kRedrawIntervalMs);
 
   // Keyboard focus: sliders, edits, check boxes, then the settings button.
-  QWidget* order[] = {TrackBar1, TrackBar2, TrackBar3, Edit1, Edit2, Edit3};
-  QWidget* previous = nullptr;
-  auto chain = [&previous](QWidget* w) {
-    if (previous) setTabOrder(previous, w);
-    previous = w;
-  };
-  for (QWidget* w : order) chain(w);
-  for (QCheckBox* c : CheckBox) chain(c);
-  chain(Button1);
+  std::vector<QWidget*> order = {TrackBar1, TrackBar2, TrackBar3, Edit1, Edit2, Edit3};
+  order.insert(order.end(), CheckBox.begin(), CheckBox.end());
+  order.push_back(Button1);
+  ChainTabOrder(order);
 
   // All 21 inputs redraw the whole scene.
   connect(Label1, &DrawingArea::clicked, this, &TForm1::SpeedButton1Click);
@@ -307,7 +266,7 @@ void TForm1::CreateDragHooks() {
 }
 
 void TForm1::FormCreate() {
-  setWindowTitle(QString::fromUtf8(kAppTitle));
+  setWindowTitle(AppTitle());
   settingsList_.Clear();
   // A missing or unreadable file means the built-in styles, silently.
   LoadTextFile(settingsList_, settingsPath_);
@@ -380,18 +339,42 @@ void TForm1::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   FormResize();
   FormConstrainedResize();
+  FollowFrame();
+}
+
+void TForm1::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  FollowFrame();
 }
 
 void TForm1::showEvent(QShowEvent* event) {
   if (!centred_ && !event->spontaneous()) {
     centred_ = true;
-    if (QScreen* s = screen()) {
-      QRect frame = frameGeometry();
-      frame.moveCenter(s->availableGeometry().center());
-      move(frame.topLeft());
-    }
+    if (const QScreen* s = screen()) CentreOnScreen(*this, *s);
+    frameWatch_->start();
   }
   QWidget::showEvent(event);
+  FollowFrame();
+}
+
+// The design and minimum sizes are outer sizes, but the toolkit sizes the
+// client area. Without a frame the two are the same; a window manager's frame
+// is known only once it has framed the shown window (a move or resize tells),
+// and then the client sizes make room for it, once.
+void TForm1::FollowFrame() {
+  if (frameFollowed_ || !isVisible() || !env_.frameMargins) return;
+  const FrameMargins frame = env_.frameMargins(*this);
+  if (frame.None()) return;
+  frameFollowed_ = true;
+  frameWatch_->stop();
+  const ClientSize least = ClientSizeForOuter(kMinWidth, kMinHeight, frame);
+  setMinimumSize(least.width, least.height);
+  // A size the user has chosen meanwhile stays.
+  if (size() != QSize(kDesignWidth, kDesignHeight)) return;
+  const ClientSize design = ClientSizeForOuter(kDesignWidth, kDesignHeight, frame);
+  resize(design.width, design.height);
+  // Centred again with the frame, at the outer size just set.
+  if (const QScreen* s = screen()) CentreOnScreen(*this, *s, QSize(kDesignWidth, kDesignHeight));
 }
 
 SceneControls TForm1::ReadControls() const {
@@ -503,7 +486,7 @@ void TForm1::SavePictureAs() {
 }
 
 bool TForm1::SavePictureTo(const QString& path) {
-  const PictureFormat format = FormatOfPath(path, PictureFormat::Png);
+  const PictureFormat format = FormatOfPath(path, DefaultPictureFormat());
   const ExportResult r = SavePicture(CurrentPicture(), path, format);
   if (!r.ok) {
     ReportFault(r.message);
@@ -517,7 +500,7 @@ bool TForm1::SavePictureTo(const QString& path) {
 void TForm1::PrintPicture() {
   const Picture picture = CurrentPicture();
   QPrinter printer(QPrinter::HighResolution);
-  printer.setDocName(QString::fromUtf8(kAppTitle));
+  printer.setDocName(AppTitle());
   printer.setPageOrientation(picture.size.width() >= picture.size.height() ? QPageLayout::Landscape
                                                                            : QPageLayout::Portrait);
   if (!env_.askPrinter || !env_.askPrinter(this, printer)) return;

@@ -14,6 +14,8 @@
 
 #include "app/drag.h"
 #include "app/export.h"
+#include "app/outer_size.h"
+#include "app/windows.h"
 #include "scene/redraw.h"
 #include "scene/scene.h"
 #include "util/line_list.h"
@@ -36,9 +38,6 @@ namespace foko {
 
 class DrawingArea;
 
-inline constexpr const char* kAppTitle = "Фокорама";
-// How long a hint stays up while the pointer rests on its control.
-inline constexpr int kHintHidePauseMs = 1000000;
 // Milliseconds between the redraws that follow the start and every resize.
 inline constexpr int kRedrawIntervalMs = 500;
 inline constexpr int kRedrawsAfterResize = 3;
@@ -50,14 +49,6 @@ QFont WindowFont();
 // locale's is not plain ASCII).
 char SystemDecimalSeparator();
 
-// Keeps hints up for kHintHidePauseMs (the toolkit's own pause is seconds).
-// Install on the application with installEventFilter.
-class HintPause : public QObject {
- public:
-  explicit HintPause(QObject* parent = nullptr) : QObject(parent) {}
-  bool eventFilter(QObject* watched, QEvent* event) override;
-};
-
 using RedrawHandler = std::function<RedrawResult(const SceneControls&, char decimalSeparator,
                                                  TScene&, const StyleSet&, Canvas&)>;
 
@@ -65,15 +56,15 @@ using RedrawHandler = std::function<RedrawResult(const SceneControls&, char deci
 RedrawResult SceneRedraw(const SceneControls& controls, char decimalSeparator, TScene& scene,
                          const StyleSet& styles, Canvas& canvas);
 
-// Asks where to save the picture, suggesting a path; empty when cancelled.
-// The answer carries a known picture extension.
+// The file and print dialogs (AskSavePath and AskPrinter, export.h), or
+// stand-ins for them.
 using AskSavePathFn = std::function<QString(QWidget* parent, const QString& suggested)>;
-// Lets the user choose and set up the printer; false when cancelled.
 using AskPrinterFn = std::function<bool(QWidget* parent, QPrinter& printer)>;
 
-// The standard file dialog with the picture formats, and the print dialog.
-QString AskSavePath(QWidget* parent, const QString& suggested);
-bool AskPrinter(QWidget* parent, QPrinter& printer);
+// The frame the window manager has put around a shown window; none while it
+// is not known.
+using FrameMarginsFn = std::function<FrameMargins(const QWidget& window)>;
+FrameMargins FrameMarginsOf(const QWidget& window);
 
 struct MainWindowEnv {
   std::string settingsPath;      // SettingsPath: read once at creation
@@ -81,6 +72,7 @@ struct MainWindowEnv {
   RedrawHandler redraw = SceneRedraw;
   AskSavePathFn askSavePath = AskSavePath;
   AskPrinterFn askPrinter = AskPrinter;
+  FrameMarginsFn frameMargins = FrameMarginsOf;
 };
 
 class TForm1 : public QWidget {
@@ -145,6 +137,7 @@ class TForm1 : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
  private:
@@ -156,6 +149,7 @@ class TForm1 : public QWidget {
   void ReportFault(const std::string& message);
   void CreateExportActions();
   void CreateDragHooks();
+  void FollowFrame();
 
   MainWindowEnv env_;
   TScene scene_;
@@ -165,6 +159,11 @@ class TForm1 : public QWidget {
   QPointer<QDialog> settingsDialog_;
   std::unique_ptr<QStyle> sliderStyle_;
   bool centred_ = false;
+  bool frameFollowed_ = false;  // the sizes are outer sizes in the known frame
+  // Looks for the frame for a while after the first show: the window manager
+  // tells its size by a window property, which raises no event here.
+  QTimer* frameWatch_ = nullptr;
+  int frameLooks_ = 0;
 
   // The area shows a completed drawing of the scene's values (not a red
   // line over an older one): only then can its object be grabbed.
@@ -177,7 +176,7 @@ class TForm1 : public QWidget {
 
   // Where the last picture was saved, and as what, for the next suggestion.
   QString saveFolder_;
-  PictureFormat saveFormat_ = PictureFormat::Png;
+  PictureFormat saveFormat_ = DefaultPictureFormat();
 };
 
 }  // namespace foko

@@ -2,6 +2,7 @@
 find_package(Qt6 REQUIRED COMPONENTS Test)
 
 foko_test(test_layout SOURCES test_layout.cpp LIBS app_layout)
+foko_test(test_outer_size SOURCES test_outer_size.cpp LIBS app_layout)
 foko_test(test_main_window SOURCES test_main_window.cpp LIBS foko_widget_test_main app_ui Qt6::Test)
 
 # Starts the real program under its own Xvfb and checks a screenshot.

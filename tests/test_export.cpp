@@ -361,7 +361,7 @@ TEST(SaveDialog, TheNameFollowsTheChosenFormat) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QString suggested =
-      QDir(dir.path()).filePath(DefaultPictureName(false, PictureFormat::Png));
+      QDir(dir.path()).filePath(DefaultPictureName(false, DefaultPictureFormat()));
   QString shownName;
   QTimer::singleShot(0, [&] {
     auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());

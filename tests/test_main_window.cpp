@@ -7,6 +7,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMoveEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "app/drawing_area.h"
+#include "app/key_filter.h"
 #include "app/main_window.h"
 #include "app/message_reporter.h"
 #include "tests/picture_probe.h"
@@ -79,7 +81,8 @@ class MainWindowTest : public ::testing::Test {
   }
 
   // A window on the given handler (the real scene when none), shown at its
-  // default size; the redraws of creating and showing it are forgotten.
+  // default size without a window manager's frame (the offscreen platform
+  // makes up one); the redraws of creating and showing it are forgotten.
   std::unique_ptr<TForm1> Make(RedrawHandler handler = {}, std::string settingsPath = {}) {
     MainWindowEnv env;
     env.settingsPath = settingsPath.empty()
@@ -87,6 +90,7 @@ class MainWindowTest : public ::testing::Test {
                            : settingsPath;
     env.reporter = reporter.get();
     if (handler) env.redraw = std::move(handler);
+    env.frameMargins = [](const QWidget&) { return FrameMargins{}; };
     auto form = std::make_unique<TForm1>(std::move(env));
     form->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
@@ -195,6 +199,62 @@ TEST_F(MainWindowTest, FirstShownCentredOnTheScreen) {
   const QPoint centre = form->screen()->availableGeometry().center();
   // Within the frame's margins, which the platform adds after the move.
   EXPECT_LE((form->frameGeometry().center() - centre).manhattanLength(), 4);
+}
+
+// Under a window manager the design and minimum sizes are outer sizes: once
+// the frame is known, the client area makes room for it.
+TEST_F(MainWindowTest, SizesAreOuterSizesOnceTheFrameIsKnown) {
+  struct Row {
+    const char* name;
+    FrameMargins frame;
+    QSize client, least;
+  };
+  const Row rows[] = {
+      {"no window manager", {}, {953, 524}, {920, 500}},
+      {"frame and caption", {4, 28, 4, 4}, {945, 492}, {912, 468}},
+      {"a frame at the sides only", {1, 0, 2, 0}, {950, 524}, {917, 500}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    bool framed = false;  // the window manager has framed the window
+    MainWindowEnv env;
+    env.settingsPath = (dir.path() + QStringLiteral("/none.ini")).toStdString();
+    env.redraw = fake.Handler();
+    env.frameMargins = [&](const QWidget&) { return framed ? row.frame : FrameMargins{}; };
+    TForm1 form(std::move(env));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(form.size(), QSize(953, 524));
+    EXPECT_EQ(form.minimumSize(), QSize(920, 500));
+
+    // The window manager frames the window without telling it by any event.
+    framed = true;
+    QTest::qWaitFor([&] { return form.size() != QSize(953, 524); }, 1000);
+    EXPECT_EQ(form.size(), row.client);
+    EXPECT_EQ(form.minimumSize(), row.least);
+    EXPECT_EQ(form.Label1->size(), QSize(row.client.width() - 80, row.client.height() - 80));
+  }
+}
+
+TEST_F(MainWindowTest, ASizeTheUserChoseStaysWhenTheFrameArrives) {
+  bool framed = false;
+  MainWindowEnv env;
+  env.settingsPath = (dir.path() + QStringLiteral("/none.ini")).toStdString();
+  env.redraw = fake.Handler();
+  env.frameMargins = [&](const QWidget&) {
+    return framed ? FrameMargins{4, 28, 4, 4} : FrameMargins{};
+  };
+  TForm1 form(std::move(env));
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  form.resize(1000, 600);
+  QApplication::processEvents();
+  framed = true;
+  QMoveEvent moved(form.pos(), form.pos());
+  QApplication::sendEvent(&form, &moved);
+  QApplication::processEvents();
+  EXPECT_EQ(form.size(), QSize(1000, 600));
+  EXPECT_EQ(form.minimumSize(), QSize(912, 468));
 }
 
 // Each of the 21 inputs redraws once, and the redraw reads what the user set.
@@ -410,17 +470,18 @@ TEST_F(MainWindowTest, StartsWithDefaultStylesWithoutASettingsFile) {
   EXPECT_TRUE(shown.empty());
 }
 
+// With the start-up the program runs, a hint stays up as long as the
+// pointer rests on its edit.
 TEST_F(MainWindowTest, HintsShowOnTheEdits) {
   auto form = Make(fake.Handler());
-  HintPause pause;
-  App().installEventFilter(&pause);
+  const std::unique_ptr<QObject> startUp = LibraryStartUp(App());
   const QPoint at = form->Edit2->rect().center();
   QHelpEvent help(QEvent::ToolTip, at, form->Edit2->mapToGlobal(at));
   QApplication::sendEvent(form->Edit2, &help);
   EXPECT_TRUE(QToolTip::isVisible());
   EXPECT_EQ(QToolTip::text(), QStringLiteral("Коэффициент пропорциональности"));
+  EXPECT_EQ(form->Edit2->toolTipDuration(), HintHidePause);
   QToolTip::hideText();
-  App().removeEventFilter(&pause);
 }
 
 // The tests below run the program's own scene: the redraw handler, the lens
