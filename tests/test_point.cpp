@@ -119,10 +119,11 @@ TEST(RisPoint, BothRaysMarkTheSameImagePointTwice) {
 TEST(RisPoint, ImageDistanceComesFromTheUpperRayWhenBothHaveAnImage) {
   // The two rays round to either side of 10.625 here (distance slider at
   // 34, heights 0.1 and 0.7): the upper one gives 10.625, the lower one
-  // 10.625000000000002, and the panel shows the upper one.
+  // 10.625000000000002, and the panel shows the upper one (both read 10,63
+  // to two places).
   const Drawn d(RisPoint, StartScene('+', 3.4, 0.1, 0.7));
   EXPECT_EQ(d.scene.A2, 10.625);
-  EXPECT_EQ(d.canvas.Texts("a2 = 10,62").size(), 1u);
+  EXPECT_EQ(d.canvas.Texts("a2 = 10,63").size(), 1u);
 }
 
 // Both rays constructed with every element: turning one check box off takes
