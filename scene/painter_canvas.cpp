@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "scene/clip.h"
-#include "scene/qimage_canvas.h"
+#include "scene/qt_style.h"
 
 namespace foko {
 namespace {
@@ -41,7 +41,7 @@ void PainterCanvas::FillPixel(long double x, long double y, const QColor& color)
 
 void PainterCanvas::Line(Pixel x1, Pixel y1, Pixel x2, Pixel y2) {
   const long double w = Width(), h = Height();
-  const QColor color = QImageCanvas::ColorOf(pen.color);
+  const QColor color = ToQColor(pen.color);
   const bool dotted = pen.style == PenStyle::psDot;
   // Pens of width 0 and 1 are one pixel wide; very wide ones are limited to
   // what can cover the area, as on the screen.
@@ -152,7 +152,7 @@ void PainterCanvas::Line(Pixel x1, Pixel y1, Pixel x2, Pixel y2) {
 
 void PainterCanvas::SetPixel(Pixel x, Pixel y, TColor color) {
   if (x < 0 || y < 0 || x >= Width() || y >= Height()) return;
-  FillPixel(x, y, QImageCanvas::ColorOf(color));
+  FillPixel(x, y, ToQColor(color));
 }
 
 void PainterCanvas::Ellipse(Pixel left, Pixel top, Pixel right, Pixel bottom) {
@@ -161,9 +161,9 @@ void PainterCanvas::Ellipse(Pixel left, Pixel top, Pixel right, Pixel bottom) {
   if (right - left > far || bottom - top > far) return;
   // Outlined one pixel wide through the centres of the outermost pixels of
   // [left, right) × [top, bottom), and filled inside.
-  p_.setPen(QPen(QImageCanvas::ColorOf(pen.color), 1));
+  p_.setPen(QPen(ToQColor(pen.color), 1));
   if (fill.solid)
-    p_.setBrush(QImageCanvas::ColorOf(fill.color));
+    p_.setBrush(ToQColor(fill.color));
   else
     p_.setBrush(Qt::NoBrush);
   p_.drawEllipse(QRectF(static_cast<double>(left) + 0.5, static_cast<double>(top) + 0.5,
@@ -180,7 +180,7 @@ void PainterCanvas::Text(Pixel x, Pixel y, std::string_view utf8) {
   // honours letter spacing (SVG viewers do not), so the text is set without
   // it and narrowed to the same width instead: it ends where it does on the
   // screen, clear of the picture's right edge.
-  const QFont spaced = QImageCanvas::FontFor(font);
+  const QFont spaced = DrawingFont(font);
   QFont plain = spaced;
   plain.setLetterSpacing(QFont::AbsoluteSpacing, 0);
   // Metrics of the font itself, not of the output device, so that every
@@ -189,13 +189,12 @@ void PainterCanvas::Text(Pixel x, Pixel y, std::string_view utf8) {
   const double width = fm.horizontalAdvance(s);
   const double natural = QFontMetricsF(plain).horizontalAdvance(s);
   const QPointF at(static_cast<double>(x), static_cast<double>(y));
-  if (fill.solid)
-    p_.fillRect(QRectF(at, QSizeF(width, fm.height())), QImageCanvas::ColorOf(fill.color));
+  if (fill.solid) p_.fillRect(QRectF(at, QSizeF(width, fm.height())), ToQColor(fill.color));
   p_.save();
   p_.translate(at + QPointF(0, fm.ascent()));
   if (width > 0 && natural > 0) p_.scale(width / natural, 1);
   p_.setFont(plain);
-  p_.setPen(QImageCanvas::ColorOf(font.color));
+  p_.setPen(ToQColor(font.color));
   p_.drawText(QPointF(0, 0), s);
   p_.restore();
 }

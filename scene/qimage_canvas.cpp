@@ -1,8 +1,6 @@
 #include "scene/qimage_canvas.h"
 
-#include <QFontInfo>
 #include <QFontMetrics>
-#include <QFontMetricsF>
 #include <QString>
 #include <algorithm>
 #include <cmath>
@@ -10,6 +8,7 @@
 
 #include "scene/clip.h"
 #include "scene/pixel_walk.h"
+#include "scene/qt_style.h"
 
 namespace foko {
 namespace {
@@ -96,68 +95,6 @@ const QImage& QImageCanvas::image() const {
   return image_;
 }
 
-QColor QImageCanvas::ColorOf(TColor c) {
-  return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
-                static_cast<int>((c >> 16) & 0xFF));
-}
-
-namespace {
-
-// Faces with the advance widths of the drawing font.
-bool HasDrawingMetrics(const QString& family) {
-  return family == QLatin1String(kDrawingFontFamily) || family == QLatin1String("Arimo") ||
-         family == QLatin1String("Arial");
-}
-
-// Texts of the information panel with their widths in the drawing font, in
-// ems and without letter spacing.
-struct Reference {
-  const char* text;
-  double ems;
-};
-constexpr Reference kReferences[] = {
-    {"между двойным фокусным расстоянием и фокусом", 23.95},
-    {"(F < a1 < 2F)", 5.83},
-};
-
-// How much wider than in the drawing font the widest reference text is.
-double WidthRatio(QFont font, int pixels) {
-  font.setLetterSpacing(QFont::AbsoluteSpacing, 0);
-  const QFontMetricsF fm(font);
-  double ratio = 0;
-  for (const Reference& r : kReferences)
-    ratio = std::max(ratio, fm.horizontalAdvance(QString::fromUtf8(r.text)) / (r.ems * pixels));
-  return ratio;
-}
-
-}  // namespace
-
-QFont QImageCanvas::FontFor(const CanvasFont& f, const QString& family) {
-  QFont font(family);
-  const int pixels = std::max(1, static_cast<int>(std::lround(f.pointSize * 96.0 / 72.0)));
-  font.setPixelSize(pixels);
-  font.setBold(f.bold);
-  // The information panel places its texts at fixed offsets from the right
-  // edge, measured for a slightly narrower face; closing the letters up a
-  // little keeps every text clear of the edge.
-  font.setLetterSpacing(QFont::AbsoluteSpacing, -0.3);
-  if (HasDrawingMetrics(QFontInfo(font).family())) return font;
-  // Any other face (the system's stand-in when the family is missing) runs
-  // wider and would push the right column past the edge: narrow it until
-  // the reference texts are no wider than in the drawing font. The estimate
-  // comes first; condensed cuts of a face do not scale evenly, so step down
-  // from there until the texts fit.
-  double ratio = WidthRatio(font, pixels);
-  if (!(ratio > 1)) return font;
-  // Below Unstretched, since the ratio is above 1.
-  for (int stretch = static_cast<int>(int{QFont::Unstretched} / ratio);
-       ratio > 1 && stretch >= QFont::UltraCondensed; --stretch) {
-    font.setStretch(stretch);
-    ratio = WidthRatio(font, pixels);
-  }
-  return font;
-}
-
 QPainter& QImageCanvas::Painter() const {
   if (!painter_) {
     painter_.emplace(&image_);
@@ -237,7 +174,7 @@ void QImageCanvas::CoverAll(QRgb rgb) {
 
 void QImageCanvas::Line(Pixel x1, Pixel y1, Pixel x2, Pixel y2) {
   const int64_t w = Width(), h = Height();
-  const QRgb rgb = ColorOf(pen.color).rgb();
+  const QRgb rgb = ToQColor(pen.color).rgb();
   const bool dotted = pen.style == PenStyle::psDot;
   const Raster r = Pixels();
   // Pens of width 0 and 1 draw one pixel wide, as on Windows.
@@ -344,7 +281,7 @@ void QImageCanvas::Put(const Raster& r, Pixel x, Pixel y, QRgb rgb) {
 }
 
 void QImageCanvas::SetPixel(Pixel x, Pixel y, TColor color) {
-  Put(Pixels(), x, y, ColorOf(color).rgb());
+  Put(Pixels(), x, y, ToQColor(color).rgb());
 }
 
 void QImageCanvas::CheckerBand(Pixel left, Pixel top, Pixel right, Pixel bottom, TColor color) {
@@ -354,7 +291,7 @@ void QImageCanvas::CheckerBand(Pixel left, Pixel top, Pixel right, Pixel bottom,
   right = std::min<Pixel>(right, w - 1);
   bottom = std::min<Pixel>(bottom, h - 1);
   if (left > right || top > bottom) return;
-  const QRgb rgb = ColorOf(color).rgb();
+  const QRgb rgb = ToQColor(color).rgb();
   const bool fullWidth = left == 0 && right == w - 1;
   const Raster r = Pixels();
   for (Pixel y = top; y <= bottom; ++y) {
@@ -375,9 +312,9 @@ void QImageCanvas::Ellipse(Pixel left, Pixel top, Pixel right, Pixel bottom) {
   WriteRows(top - 1, bottom + 1);
   QPainter& p = Painter();
   p.setRenderHint(QPainter::Antialiasing, false);
-  p.setPen(QPen(ColorOf(pen.color), 0));
+  p.setPen(QPen(ToQColor(pen.color), 0));
   if (fill.solid)
-    p.setBrush(ColorOf(fill.color));
+    p.setBrush(ToQColor(fill.color));
   else
     p.setBrush(Qt::NoBrush);
   // The platform fills up to but not including the right and bottom edges.
@@ -394,7 +331,7 @@ void QImageCanvas::Text(Pixel x, Pixel y, std::string_view utf8) {
   // The painter's font is set only when the canvas font has changed: most
   // texts of a redraw share one font, and a new QFont is looked up again.
   if (!painterFont_ || *painterFont_ != font) {
-    p.setFont(FontFor(font));
+    p.setFont(DrawingFont(font));
     painterFont_ = font;
   }
   const QFontMetrics fm = p.fontMetrics();
@@ -403,8 +340,8 @@ void QImageCanvas::Text(Pixel x, Pixel y, std::string_view utf8) {
   // Glyphs stay well within a line height of their box.
   WriteRows(iy - fm.height(), iy + 2 * fm.height());
   if (fill.solid)
-    p.fillRect(QRect(ix, iy, fm.horizontalAdvance(s), fm.height()), ColorOf(fill.color));
-  p.setPen(ColorOf(font.color));
+    p.fillRect(QRect(ix, iy, fm.horizontalAdvance(s), fm.height()), ToQColor(fill.color));
+  p.setPen(ToQColor(font.color));
   p.drawText(QPoint(ix, iy + fm.ascent()), s);
 }
 

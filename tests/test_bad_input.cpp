@@ -16,6 +16,7 @@
 
 #include "app/drawing_area.h"
 #include "app/main_window.h"
+#include "scene/qt_style.h"
 #include "settings/settings_dialog.h"
 #include "settings/styles_file.h"
 #include "tests/recording_reporter.h"
@@ -163,7 +164,7 @@ TEST_P(SettingsFileAtStart, StartsDrawsAndSavesWithoutLosingALine) {
   EXPECT_EQ(form->Scene().A1, 15);
   const QImage& picture = form->Label1->canvas().image();
   EXPECT_EQ(QColor(picture.pixel(10, form->Scene().Y0)),
-            QImageCanvas::ColorOf(want[AxisStyle].Color))
+            ToQColor(want[AxisStyle].Color))
       << "the axis";
   ASSERT_EQ(reporter.boxes.size(), c.boxes);
   for (const auto& [caption, text] : reporter.boxes) {

@@ -9,6 +9,7 @@
 #include "scene/info_panel.h"
 #include "scene/primitives.h"
 #include "scene/qimage_canvas.h"
+#include "scene/qt_style.h"
 
 namespace foko {
 namespace {
@@ -230,7 +231,7 @@ TEST(QImageCanvas, PenWiderThanTheAreaCoversIt) {
 TEST(QImageCanvas, EveryRightColumnTextFitsBeforeTheRightEdge) {
   using namespace foko;
   for (const char* family : {kDrawingFontFamily, "No Such Face"}) {
-    const QFontMetricsF fm(QImageCanvas::FontFor(CanvasFont{}, QString::fromLatin1(family)));
+    const QFontMetricsF fm(DrawingFont(CanvasFont{}, QString::fromLatin1(family)));
     int checked = 0;
     for (char lens : {'+', '-'})
       for (double a1 : {15.0, 10.0, 7.5, 5.0, 2.5})
