@@ -45,8 +45,7 @@ void PainterCanvas::Line(Pixel x1, Pixel y1, Pixel x2, Pixel y2) {
   const bool dotted = pen.style == PenStyle::psDot;
   // Pens of width 0 and 1 are one pixel wide; very wide ones are limited to
   // what can cover the area, as on the screen.
-  const int width =
-      pen.width <= 1 ? 1 : static_cast<int>(std::min<int64_t>(pen.width, 4 * (w + h) + 16));
+  const int width = DrawnPenWidth(pen.width, Width(), Height());
   const long double r = width / 2.0L;
 
   const long double dx = static_cast<long double>(x2) - x1, dy = static_cast<long double>(y2) - y1;
@@ -69,7 +68,7 @@ void PainterCanvas::Line(Pixel x1, Pixel y1, Pixel x2, Pixel y2) {
                        (static_cast<long double>(y1) + y2) / 2, dx / major, dy / major, major / 2};
   // Only the part near the area is painted, so that huge coordinates (rays
   // running off to infinity) cost nothing and stay within a painter's range.
-  const long double margin = width + 2;
+  const long double margin = ClipMargin(width);
   long double t0 = 0, t1 = 1;
   if (!ClipRange(x1, y1, x2, y2, -margin, -margin, w + margin, h + margin, t0, t1)) return;
   const long double from = (t0 - 0.5L) * major, to = (t1 - 0.5L) * major;
@@ -156,9 +155,7 @@ void PainterCanvas::SetPixel(Pixel x, Pixel y, TColor color) {
 }
 
 void PainterCanvas::Ellipse(Pixel left, Pixel top, Pixel right, Pixel bottom) {
-  const int64_t far = 4 * (static_cast<int64_t>(Width()) + Height()) + 64;
-  if (right < -far || bottom < -far || left > far || top > far) return;
-  if (right - left > far || bottom - top > far) return;
+  if (!EllipseMayShow(left, top, right, bottom, Width(), Height())) return;
   // Outlined one pixel wide through the centres of the outermost pixels of
   // [left, right) × [top, bottom), and filled inside.
   p_.setPen(QPen(ToQColor(pen.color), 1));
@@ -172,9 +169,7 @@ void PainterCanvas::Ellipse(Pixel left, Pixel top, Pixel right, Pixel bottom) {
 }
 
 void PainterCanvas::Text(Pixel x, Pixel y, std::string_view utf8) {
-  // Text far outside the area cannot show.
-  const int64_t far = 1 << 20;
-  if (x < -far || y < -far || x > far || y > far) return;
+  if (!TextMayShow(x, y)) return;
   const QString s = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
   // The screen's font closes its letters up a little. Not every output
   // honours letter spacing (SVG viewers do not), so the text is set without

@@ -190,7 +190,7 @@ void QImageCanvas::Line(Pixel x1, Pixel y1, Pixel x2, Pixel y2) {
   }
   // Wider pens are round, as on Windows. Very wide ones are limited to what
   // can cover the area.
-  const int width = static_cast<int>(std::min<int64_t>(pen.width, 4 * (w + h) + 16));
+  const int width = DrawnPenWidth(pen.width, w, h);
   if (dotted) {
     // Round dots one pen width across with gaps as wide as a dot, from the
     // middle out (a line of an odd length has a pair of dots there).
@@ -205,7 +205,7 @@ void QImageCanvas::Line(Pixel x1, Pixel y1, Pixel x2, Pixel y2) {
     std::swap(x1, x2);
     std::swap(y1, y2);
   }
-  const long double margin = width + 2;
+  const long double margin = ClipMargin(width);
   long double ax = x1, ay = y1, bx = x2, by = y2;
   if (!ClipSegment(ax, ay, bx, by, -margin, -margin, w + margin, h + margin)) return;
   FillCapsule(r, ax, ay, bx, by, width, rgb);
@@ -306,9 +306,7 @@ void QImageCanvas::CheckerBand(Pixel left, Pixel top, Pixel right, Pixel bottom,
 }
 
 void QImageCanvas::Ellipse(Pixel left, Pixel top, Pixel right, Pixel bottom) {
-  const int64_t far = 4 * (static_cast<int64_t>(Width()) + Height()) + 64;
-  if (right < -far || bottom < -far || left > far || top > far) return;
-  if (right - left > far || bottom - top > far) return;
+  if (!EllipseMayShow(left, top, right, bottom, Width(), Height())) return;
   WriteRows(top - 1, bottom + 1);
   QPainter& p = Painter();
   p.setRenderHint(QPainter::Antialiasing, false);
@@ -323,9 +321,7 @@ void QImageCanvas::Ellipse(Pixel left, Pixel top, Pixel right, Pixel bottom) {
 }
 
 void QImageCanvas::Text(Pixel x, Pixel y, std::string_view utf8) {
-  // Text far outside the area cannot show.
-  const int64_t far = 1 << 20;
-  if (x < -far || y < -far || x > far || y > far) return;
+  if (!TextMayShow(x, y)) return;
   QString s = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
   QPainter& p = Painter();
   // The painter's font is set only when the canvas font has changed: most
