@@ -15,8 +15,8 @@
 #include <random>
 #include <thread>
 
-#include "tests/file_bytes.h"
-#include "tests/save_loop_content.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/save_loop_content.h"
 #include "util/cp1251.h"
 #include "util/files.h"
 

@@ -24,7 +24,7 @@
 #include "app/drawing_area.h"
 #include "app/main_window.h"
 #include "app/message_reporter.h"
-#include "tests/picture_probe.h"
+#include "tests/support/picture_probe.h"
 
 namespace foko {
 namespace {

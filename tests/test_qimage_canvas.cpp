@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <cstdlib>
 #include <set>
 #include <utility>
@@ -247,12 +246,4 @@ TEST(QImageCanvas, EveryRightColumnTextFitsBeforeTheRightEdge) {
           }
     EXPECT_GT(checked, 0);
   }
-}
-
-int main(int argc, char** argv) {
-  // QFont needs a GUI application; no screen is needed to paint on an image.
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QGuiApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
 }

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "scene/primitives.h"
-#include "scene/recording_canvas.h"
 #include "scene/redraw.h"
+#include "tests/support/recording_canvas.h"
 
 namespace foko {
 namespace {

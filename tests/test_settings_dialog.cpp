@@ -17,8 +17,8 @@
 
 #include "settings/settings_dialog.h"
 #include "settings/styles_file.h"
-#include "tests/file_bytes.h"
-#include "tests/recording_reporter.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/recording_reporter.h"
 #include "util/cp1251.h"
 #include "util/files.h"
 
@@ -26,15 +26,6 @@ namespace foko {
 namespace {
 
 namespace fs = std::filesystem;
-
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "test_settings_dialog";
-  static char* argv[] = {name, nullptr};
-  // Never destroyed: tearing Qt down during exit races its own globals.
-  static auto* app = new QApplication(argc, argv);
-  return *app;
-}
 
 // The 18 lines OK writes for styles, in key order, as they stand in the file.
 std::string KeyLines(const StyleSet& styles) {
@@ -51,7 +42,6 @@ std::string Cp(std::string_view utf8) {
 class SettingsDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    App();
     std::string pattern = (fs::temp_directory_path() / "foko_dialog_XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;

@@ -7,8 +7,8 @@
 #include <random>
 
 #include "settings/styles_file.h"
-#include "tests/file_bytes.h"
-#include "tests/recording_reporter.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/recording_reporter.h"
 #include "util/cp1251.h"
 #include "util/files.h"
 
