@@ -77,7 +77,7 @@ void Glass(QPainter& p, const QPainterPath& shape, QColor edge) {
 QImage LensPicture() {
   return Draw(W, H, [](QPainter& p) {
     Background(p, QColor(246, 250, 253), QColor(218, 232, 245));
-    const double axis = 118, lens_x = 72, focus_x = 150;
+    const double axis = 118, lensX = 72, focusX = 150;
     p.setPen(QPen(QColor(120, 135, 150), 1, Qt::DashLine));
     p.drawLine(QPointF(0, axis), QPointF(W, axis));
 
@@ -85,23 +85,23 @@ QImage LensPicture() {
     for (const double d : {-64.0, -32.0, 0.0, 32.0, 64.0}) {
       const double y = axis + d;
       // Beyond the focus the ray goes on along the same line.
-      const double end_y = axis - d * (W - focus_x) / (focus_x - lens_x);
+      const double endY = axis - d * (W - focusX) / (focusX - lensX);
       p.setPen(QPen(ray, 1.6));
-      p.drawLine(QPointF(0, y), QPointF(lens_x, y));
-      p.drawLine(QPointF(lens_x, y), QPointF(W, end_y));
+      p.drawLine(QPointF(0, y), QPointF(lensX, y));
+      p.drawLine(QPointF(lensX, y), QPointF(W, endY));
       Arrowhead(p, QPointF(34, y), QPointF(0, y), ray);
     }
-    Glass(p, LensPath(lens_x, axis - 82, axis + 82, 14), QColor(50, 110, 170));
+    Glass(p, LensPath(lensX, axis - 82, axis + 82, 14), QColor(50, 110, 170));
 
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(200, 40, 40));
-    p.drawEllipse(QPointF(focus_x, axis), 3.5, 3.5);
+    p.drawEllipse(QPointF(focusX, axis), 3.5, 3.5);
     QFont font(QStringLiteral("Liberation Serif"));
     font.setPixelSize(15);
     font.setItalic(true);
     p.setFont(font);
     p.setPen(QColor(150, 30, 30));
-    p.drawText(QPointF(focus_x - 4, axis + 20), QStringLiteral("F"));
+    p.drawText(QPointF(focusX - 4, axis + 20), QStringLiteral("F"));
     Title(p, QStringLiteral("Собирающая линза"), QColor(40, 70, 110));
   });
 }
@@ -113,26 +113,26 @@ QImage PrismPicture() {
     const QPointF apex(98, 46), left(40, 168), right(156, 168);
     const auto on = [](QPointF a, QPointF b, double t) { return a + (b - a) * t; };
     const QPointF in = on(left, apex, 0.45);
-    const QPointF out_red = on(apex, right, 0.38), out_violet = on(apex, right, 0.60);
+    const QPointF outRed = on(apex, right, 0.38), outViolet = on(apex, right, 0.60);
 
     // Incoming beam, then the slightly widening beam inside the glass.
     p.setPen(QPen(QColor(255, 255, 255, 235), 3, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(0, 150), in);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 255, 255, 90));
-    p.drawPolygon(QPolygonF{in, out_red, out_violet});
+    p.drawPolygon(QPolygonF{in, outRed, outViolet});
 
     // The fan of colours, red bent least and violet most.
     constexpr int bands = 48;
-    const double top_end = 96, bottom_end = 226;
+    const double topEnd = 96, bottomEnd = 226;
     for (int k = 0; k < bands; ++k) {
       const double t0 = double(k) / bands, t1 = double(k + 1) / bands;
       QColor colour = QColor::fromHsvF(0.78 * t0, 0.85, 1.0);
       colour.setAlpha(215);
       p.setBrush(colour);
-      p.drawPolygon(QPolygonF{on(out_red, out_violet, t0), on(out_red, out_violet, t1),
-                              QPointF(W, top_end + (bottom_end - top_end) * t1),
-                              QPointF(W, top_end + (bottom_end - top_end) * t0)});
+      p.drawPolygon(QPolygonF{on(outRed, outViolet, t0), on(outRed, outViolet, t1),
+                              QPointF(W, topEnd + (bottomEnd - topEnd) * t1),
+                              QPointF(W, topEnd + (bottomEnd - topEnd) * t0)});
     }
 
     QPainterPath prism;
@@ -157,9 +157,9 @@ QImage EyePicture() {
     // Eyeball with the cornea bulging in front, and the retina on the back wall.
     QPainterPath ball;
     ball.addEllipse(centre, r, r);
-    const QPointF cornea_centre(centre.x() - r + 16, axis);
+    const QPointF corneaCentre(centre.x() - r + 16, axis);
     QPainterPath cornea;
-    cornea.addEllipse(cornea_centre, 24, 24);
+    cornea.addEllipse(corneaCentre, 24, 24);
     QRadialGradient white(centre, r);
     white.setColorAt(0, QColor(255, 255, 255));
     white.setColorAt(1, QColor(236, 230, 226));
@@ -172,29 +172,29 @@ QImage EyePicture() {
     p.drawArc(wall, -55 * 16, 110 * 16);
     // The iris, in front of the lens.
     p.setPen(QPen(QColor(120, 80, 45), 4, Qt::SolidLine, Qt::FlatCap));
-    const double iris_x = cornea_centre.x() - 3;
-    p.drawLine(QPointF(iris_x, axis - 35), QPointF(iris_x, axis - 24));
-    p.drawLine(QPointF(iris_x, axis + 24), QPointF(iris_x, axis + 35));
+    const double irisX = corneaCentre.x() - 3;
+    p.drawLine(QPointF(irisX, axis - 35), QPointF(irisX, axis - 24));
+    p.drawLine(QPointF(irisX, axis + 24), QPointF(irisX, axis + 35));
 
     p.setPen(QPen(QColor(150, 150, 150), 1, Qt::DashLine));
     p.drawLine(QPointF(0, axis), QPointF(W, axis));
 
     // The object arrow and two rays from its tip to the image's tip.
-    const double lens_x = cornea_centre.x() + 4;
+    const double lensX = corneaCentre.x() + 4;
     const QPointF tip(16, axis - 40);
-    const QPointF image_tip(centre.x() + r - 4, axis + 14);
+    const QPointF imageTip(centre.x() + r - 4, axis + 14);
     const QColor ray(40, 120, 200);
     p.setPen(QPen(QColor(40, 120, 60), 2.5));
     p.drawLine(QPointF(tip.x(), axis), tip);
     Arrowhead(p, tip + QPointF(0, -1), QPointF(tip.x(), axis), QColor(40, 120, 60));
-    for (const double lens_y : {axis - 17, axis + 17}) {
+    for (const double lensY : {axis - 17, axis + 17}) {
       p.setPen(QPen(ray, 1.3));
-      p.drawLine(tip, QPointF(lens_x, lens_y));
-      p.drawLine(QPointF(lens_x, lens_y), image_tip);
+      p.drawLine(tip, QPointF(lensX, lensY));
+      p.drawLine(QPointF(lensX, lensY), imageTip);
     }
-    Glass(p, LensPath(lens_x, axis - 26, axis + 26, 8), QColor(70, 110, 150));
+    Glass(p, LensPath(lensX, axis - 26, axis + 26, 8), QColor(70, 110, 150));
     p.setPen(QPen(QColor(40, 120, 60), 2.5));
-    p.drawLine(QPointF(image_tip.x(), axis), image_tip);
+    p.drawLine(QPointF(imageTip.x(), axis), imageTip);
 
     Title(p, QStringLiteral("Глаз"), QColor(110, 70, 50));
   });

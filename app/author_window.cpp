@@ -43,8 +43,8 @@ const char* const AboutText =
 // The picture control: hands its clicks to the window.
 class PictureLabel : public QLabel {
  public:
-  PictureLabel(QWidget* parent, std::function<void()> on_click)
-      : QLabel(parent), on_click_(std::move(on_click)) {}
+  PictureLabel(QWidget* parent, std::function<void()> onClick)
+      : QLabel(parent), onClick_(std::move(onClick)) {}
 
  protected:
   void mousePressEvent(QMouseEvent* event) override {
@@ -52,18 +52,18 @@ class PictureLabel : public QLabel {
   }
   void mouseReleaseEvent(QMouseEvent* event) override {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-      on_click_();
+      onClick_();
     }
   }
 
  private:
-  std::function<void()> on_click_;
+  std::function<void()> onClick_;
 };
 
 }  // namespace
 
-int StoreImageOf(int author_picture_number) {
-  switch (author_picture_number) {
+int StoreImageOf(int authorPictureNumber) {
+  switch (authorPictureNumber) {
     case 1:
       return 1;
     case 2:
@@ -73,10 +73,10 @@ int StoreImageOf(int author_picture_number) {
   }
 }
 
-AuthorWindow::AuthorWindow(int& picture_number, QWidget* parent)
+AuthorWindow::AuthorWindow(int& pictureNumber, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      picture_number_(picture_number) {
+      pictureNumber_(pictureNumber) {
   setWindowTitle(QString::fromUtf8(Caption));
 
   image_ = new PictureLabel(this, [this] { NextAuthorPicture(); });
@@ -103,9 +103,9 @@ AuthorWindow::AuthorWindow(int& picture_number, QWidget* parent)
 }
 
 void AuthorWindow::NextAuthorPicture() {
-  ++picture_number_;
-  if (picture_number_ > 3 || picture_number_ < 1) picture_number_ = 1;
-  image_->setPixmap(QPixmap::fromImage(store_.Image(StoreImageOf(picture_number_))));
+  ++pictureNumber_;
+  if (pictureNumber_ > 3 || pictureNumber_ < 1) pictureNumber_ = 1;
+  image_->setPixmap(QPixmap::fromImage(store_.Image(StoreImageOf(pictureNumber_))));
 }
 
 void AuthorWindow::keyPressEvent(QKeyEvent* event) {

@@ -15,15 +15,15 @@ namespace foko {
 inline constexpr int AuthorTextWidth = 250;
 
 // The store's picture that goes with AuthorPictureNumber 1, 2 or 3.
-int StoreImageOf(int author_picture_number);
+int StoreImageOf(int authorPictureNumber);
 
 class AuthorWindow : public QDialog {
   Q_OBJECT
 
  public:
-  // picture_number is the program's AuthorPictureNumber, which goes on
+  // pictureNumber is the program's AuthorPictureNumber, which goes on
   // counting across openings; it must outlive the window.
-  AuthorWindow(int& picture_number, QWidget* parent);
+  AuthorWindow(int& pictureNumber, QWidget* parent);
 
   // Shows the next of the three pictures.
   void NextAuthorPicture();
@@ -32,7 +32,7 @@ class AuthorWindow : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  int& picture_number_;
+  int& pictureNumber_;
   PictureStore store_;  // built and destroyed with the window
   QLabel* image_;
   QPlainTextEdit* text_;

@@ -19,15 +19,15 @@ class SteadyClock : public WatchClock {
 
 // XKB keycodes (evdev code + 8) of a PC keyboard, by physical key.
 Key KeyOfKeycode(quint32 code) {
-  constexpr char row_q[] = "QWERTYUIOP";  // keycodes 24..33
-  constexpr char row_a[] = "ASDFGHJKL";   // 38..46
-  constexpr char row_z[] = "ZXCVBNM";     // 52..58
+  constexpr char rowQ[] = "QWERTYUIOP";  // keycodes 24..33
+  constexpr char rowA[] = "ASDFGHJKL";   // 38..46
+  constexpr char rowZ[] = "ZXCVBNM";     // 52..58
   if (code == 9) return Key::Escape;
   if (code >= 10 && code <= 18) return DigitKey(int(code) - 9);
   if (code == 19) return DigitKey(0);
-  if (code >= 24 && code <= 33) return LetterKey(row_q[code - 24]);
-  if (code >= 38 && code <= 46) return LetterKey(row_a[code - 38]);
-  if (code >= 52 && code <= 58) return LetterKey(row_z[code - 52]);
+  if (code >= 24 && code <= 33) return LetterKey(rowQ[code - 24]);
+  if (code >= 38 && code <= 46) return LetterKey(rowA[code - 38]);
+  if (code >= 52 && code <= 58) return LetterKey(rowZ[code - 52]);
   // The keypad keeps its keycodes with NumLock on or off.
   switch (code) {
     case 90:
@@ -50,8 +50,8 @@ Key KeyOfKeycode(quint32 code) {
 }
 
 // Keypad keys with NumLock off arrive as movement keys.
-Key PadKeyWithoutNumLock(int qt_key) {
-  switch (qt_key) {
+Key PadKeyWithoutNumLock(int qtKey) {
+  switch (qtKey) {
     case Qt::Key_Insert:
       return PadKey(0);
     case Qt::Key_End:
@@ -108,9 +108,9 @@ KeyFilter::KeyFilter(QApplication& app, const WatchClock& clock) : clock_(clock)
   app.installEventFilter(this);
   // The watcher runs all the time, also behind any modal window, the author
   // window's own included; a tick is only a few comparisons.
-  watch_timer_.setInterval(10);
-  connect(&watch_timer_, &QTimer::timeout, this, &KeyFilter::Tick);
-  watch_timer_.start();
+  watchTimer_.setInterval(10);
+  connect(&watchTimer_, &QTimer::timeout, this, &KeyFilter::Tick);
+  watchTimer_.start();
 }
 
 void KeyFilter::Tick() {
@@ -123,7 +123,7 @@ void KeyFilter::Tick() {
       QMetaObject::invokeMethod(this, &KeyFilter::ShowAuthorWindow, Qt::QueuedConnection);
       break;
     case WatchAction::CloseAuthorWindow:
-      if (author_window_) author_window_->reject();
+      if (authorWindow_) authorWindow_->reject();
       break;
   }
 }
@@ -174,12 +174,12 @@ void KeyFilter::ShowAuthorWindow() {
   // With the active modal dialog as its parent the window stays on top of it.
   QWidget* parent = QApplication::activeModalWidget();
   if (!parent) parent = QApplication::activeWindow();
-  author_window_ = new AuthorWindow(author_picture_number_, parent);
-  emit AuthorWindowOpening(author_window_);
-  author_window_->exec();
+  authorWindow_ = new AuthorWindow(authorPictureNumber_, parent);
+  emit AuthorWindowOpening(authorWindow_);
+  authorWindow_->exec();
   watcher_.AuthorWindowClosed();
   // The parent may have taken the window with it already.
-  delete author_window_.data();
+  delete authorWindow_.data();
   emit AuthorWindowClosed();
 }
 

@@ -68,9 +68,9 @@ class KeyFilter : public QObject {
   const WatchClock& clock_;
   KeyTable keys_;
   TFotoAutor watcher_;
-  int author_picture_number_ = 3;
-  QPointer<AuthorWindow> author_window_;
-  QTimer watch_timer_;
+  int authorPictureNumber_ = 3;
+  QPointer<AuthorWindow> authorWindow_;
+  QTimer watchTimer_;
 };
 
 }  // namespace foko
