@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -12,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +19,7 @@
 #include "settings/styles_file.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/recording_reporter.h"
+#include "tests/support/temp_folder.h"
 #include "util/cp1251.h"
 #include "util/files.h"
 
@@ -42,15 +43,14 @@ std::string Cp(std::string_view utf8) {
 class SettingsDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "foko_dialog_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    folder_.emplace("foko_dialog");
+    ASSERT_FALSE(folder_->Path().empty());
+    dir_ = folder_->Path();
     path_ = dir_ + "/" + std::string(kSettingsFileName);
   }
   void TearDown() override {
     dialog_.reset();
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
+    folder_.reset();
   }
 
   // Starts as the program does: reads the file (if any), loads the styles,
@@ -96,6 +96,7 @@ class SettingsDialogTest : public ::testing::Test {
   }
   void Click(const char* name) const { Find<QPushButton>(name)->click(); }
 
+  std::optional<TempFolder> folder_;
   std::string dir_, path_;
   LineList list_;
   StyleSet styles_{};

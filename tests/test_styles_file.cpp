@@ -1,14 +1,15 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <random>
 
 #include "settings/styles_file.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/recording_reporter.h"
+#include "tests/support/temp_folder.h"
 #include "util/cp1251.h"
 #include "util/files.h"
 
@@ -20,15 +21,12 @@ namespace fs = std::filesystem;
 class StylesFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "foko_styles_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    folder_.emplace("foko_styles");
+    ASSERT_FALSE(folder_->Path().empty());
+    dir_ = folder_->Path();
     path_ = dir_ + "/" + std::string(kSettingsFileName);
   }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
+  void TearDown() override { folder_.reset(); }
 
   void WriteFile(std::string_view bytes) const { ASSERT_TRUE(WriteBytes(path_, bytes)); }
   std::string ReadFile() const { return ReadBytes(path_); }
@@ -41,6 +39,7 @@ class StylesFileTest : public ::testing::Test {
     return slots;
   }
 
+  std::optional<TempFolder> folder_;
   std::string dir_, path_;
 };
 
