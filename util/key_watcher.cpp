@@ -29,9 +29,9 @@ WatchAction TFotoAutor::CheckKeys(const KeyState& keys, const WatchClock& clock)
   if (now < lastStepTime_ + StepWindow) {
     // In order, so that a step accepted now counts for the steps after it.
     for (int i = 0; i < SequenceLength - 1; ++i) {
-      const bool before_done =
+      const bool beforeDone =
           std::all_of(stepDone_.begin(), stepDone_.begin() + i + 1, [](bool done) { return done; });
-      if (before_done && StepKeyDown(keys, i + 1)) {
+      if (beforeDone && StepKeyDown(keys, i + 1)) {
         stepDone_[i + 1] = true;
         lastStepTime_ = now;
       }
@@ -53,8 +53,8 @@ WatchAction TFotoAutor::CheckKeys(const KeyState& keys, const WatchClock& clock)
 }
 
 int TFotoAutor::AcceptedKeys() const {
-  const auto first_missing = std::find(stepDone_.begin(), stepDone_.end(), false);
-  return static_cast<int>(first_missing - stepDone_.begin());
+  const auto firstMissing = std::find(stepDone_.begin(), stepDone_.end(), false);
+  return static_cast<int>(firstMissing - stepDone_.begin());
 }
 
 }  // namespace foko
