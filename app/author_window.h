@@ -4,41 +4,26 @@
 #pragma once
 
 #include <QDialog>
-#include <QImage>
-#include <array>
+
+#include "app/author_pictures.h"
 
 class QLabel;
 class QPlainTextEdit;
 
 namespace foko {
 
-inline constexpr int AuthorPictureWidth = 205;
-inline constexpr int AuthorPictureHeight = 256;
 inline constexpr int AuthorTextWidth = 250;
 
-// Seven pictures drawn by the program itself. Image1, Image6 and Image7 are
-// the 205 × 256 pictures the window shows; Image2 to Image5 are small
-// 32 × 32 ones that nothing shows.
-class PictureStore {
- public:
-  PictureStore();
-  // number is 1 to 7.
-  const QImage& Image(int number) const;
-
- private:
-  std::array<QImage, 7> images_;
-};
-
 // The store's picture that goes with AuthorPictureNumber 1, 2 or 3.
-int StoreImageOf(int author_picture_number);
+int StoreImageOf(int authorPictureNumber);
 
 class AuthorWindow : public QDialog {
   Q_OBJECT
 
  public:
-  // picture_number is the program's AuthorPictureNumber, which goes on
+  // pictureNumber is the program's AuthorPictureNumber, which goes on
   // counting across openings; it must outlive the window.
-  AuthorWindow(int& picture_number, QWidget* parent);
+  AuthorWindow(int& pictureNumber, QWidget* parent);
 
   // Shows the next of the three pictures.
   void NextAuthorPicture();
@@ -47,7 +32,7 @@ class AuthorWindow : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  int& picture_number_;
+  int& pictureNumber_;
   PictureStore store_;  // built and destroyed with the window
   QLabel* image_;
   QPlainTextEdit* text_;

@@ -18,15 +18,15 @@ class SteadyClock : public WatchClock {
 
 // XKB keycodes (evdev code + 8) of a PC keyboard, by physical key.
 Key KeyOfKeycode(quint32 code) {
-  constexpr char row_q[] = "QWERTYUIOP";  // keycodes 24..33
-  constexpr char row_a[] = "ASDFGHJKL";   // 38..46
-  constexpr char row_z[] = "ZXCVBNM";     // 52..58
+  constexpr char rowQ[] = "QWERTYUIOP";  // keycodes 24..33
+  constexpr char rowA[] = "ASDFGHJKL";   // 38..46
+  constexpr char rowZ[] = "ZXCVBNM";     // 52..58
   if (code == 9) return Key::Escape;
   if (code >= 10 && code <= 18) return DigitKey(int(code) - 9);
   if (code == 19) return DigitKey(0);
-  if (code >= 24 && code <= 33) return LetterKey(row_q[code - 24]);
-  if (code >= 38 && code <= 46) return LetterKey(row_a[code - 38]);
-  if (code >= 52 && code <= 58) return LetterKey(row_z[code - 52]);
+  if (code >= 24 && code <= 33) return LetterKey(rowQ[code - 24]);
+  if (code >= 38 && code <= 46) return LetterKey(rowA[code - 38]);
+  if (code >= 52 && code <= 58) return LetterKey(rowZ[code - 52]);
   // The keypad keeps its keycodes with NumLock on or off.
   switch (code) {
     case 90:
@@ -49,8 +49,8 @@ Key KeyOfKeycode(quint32 code) {
 }
 
 // Keypad keys with NumLock off arrive as movement keys.
-Key PadKeyWithoutNumLock(int qt_key) {
-  switch (qt_key) {
+Key PadKeyWithoutNumLock(int qtKey) {
+  switch (qtKey) {
     case Qt::Key_Insert:
       return PadKey(0);
     case Qt::Key_End:
@@ -108,15 +108,15 @@ KeyFilter::KeyFilter(QApplication& app, const WatchClock& clock) : clock_(clock)
   // included, but only while a tick can change something: from the first key
   // pressed until the keys are up and the progress is done with. Otherwise
   // the program sleeps.
-  watch_timer_.setInterval(10);
-  connect(&watch_timer_, &QTimer::timeout, this, &KeyFilter::Tick);
+  watchTimer_.setInterval(10);
+  connect(&watchTimer_, &QTimer::timeout, this, &KeyFilter::Tick);
 }
 
 void KeyFilter::StartOrStopTimer() {
   if (!WatchTicksNeeded(watcher_, keys_)) {
-    watch_timer_.stop();
-  } else if (!watch_timer_.isActive()) {
-    watch_timer_.start();
+    watchTimer_.stop();
+  } else if (!watchTimer_.isActive()) {
+    watchTimer_.start();
   }
 }
 
@@ -130,7 +130,7 @@ void KeyFilter::Tick() {
       QMetaObject::invokeMethod(this, &KeyFilter::ShowAuthorWindow, Qt::QueuedConnection);
       break;
     case WatchAction::CloseAuthorWindow:
-      if (author_window_) author_window_->reject();
+      if (authorWindow_) authorWindow_->reject();
       break;
   }
   StartOrStopTimer();
@@ -183,12 +183,12 @@ void KeyFilter::ShowAuthorWindow() {
   // With the active modal dialog as its parent the window stays on top of it.
   QWidget* parent = QApplication::activeModalWidget();
   if (!parent) parent = QApplication::activeWindow();
-  author_window_ = new AuthorWindow(author_picture_number_, parent);
-  emit AuthorWindowOpening(author_window_);
-  author_window_->exec();
+  authorWindow_ = new AuthorWindow(authorPictureNumber_, parent);
+  emit AuthorWindowOpening(authorWindow_);
+  authorWindow_->exec();
   watcher_.AuthorWindowClosed();
   // The parent may have taken the window with it already.
-  delete author_window_.data();
+  delete authorWindow_.data();
   emit AuthorWindowClosed();
 }
 

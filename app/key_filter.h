@@ -42,7 +42,7 @@ class KeyFilter : public QObject {
   KeyFilter(QApplication& app, const WatchClock& clock);
 
   bool IsDown(Key key) const { return keys_.IsDown(key); }
-  bool Ticking() const { return watch_timer_.isActive(); }
+  bool Ticking() const { return watchTimer_.isActive(); }
   const TFotoAutor& Watcher() const { return watcher_; }
 
   // One tick of the watcher; the 10 ms timer calls it while ticks matter.
@@ -72,9 +72,9 @@ class KeyFilter : public QObject {
   const WatchClock& clock_;
   KeyTable keys_;
   TFotoAutor watcher_;
-  int author_picture_number_ = 3;
-  QPointer<AuthorWindow> author_window_;
-  QTimer watch_timer_;
+  int authorPictureNumber_ = 3;
+  QPointer<AuthorWindow> authorWindow_;
+  QTimer watchTimer_;
 };
 
 }  // namespace foko

@@ -18,6 +18,7 @@
 #include "scene/qimage_canvas.h"
 #include "scene/redraw.h"
 #include "settings/styles_file.h"
+#include "tests/support/recording_reporter.h"
 #include "util/cp1251.h"
 
 namespace foko {
@@ -72,9 +73,7 @@ SceneControls WithEdits(const char* f, const char* k, const char* digits = "2") 
 // The styles of a settings file edited by hand so that every element has the
 // given width and line kind, read the way the program reads its file.
 StyleSet StylesFromFile(const char* width, bool solid) {
-  struct Silent : Reporter {
-    void Error(std::string_view, std::string_view) override {}
-  } silent;
+  RecordingReporter silent;
   LineList file;
   for (std::string_view name : kElementNames) {
     file.Append(Utf8ToCp1251(std::string(name) + "_толщина=") + width);

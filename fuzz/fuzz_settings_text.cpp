@@ -11,6 +11,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "settings/styles_file.h"
+#include "tests/support/recording_reporter.h"
 #include "util/cp1251.h"
 #include "util/line_list.h"
 
@@ -97,7 +98,7 @@ void CheckKeyedLines(const LineList& list) {
 // Loading, then the dialog's OK without changes: write the 18 keys, save,
 // and the next start loads the same styles without an error box.
 void CheckStylesRoundTrip(const LineList& loaded) {
-  foko::KeepingReporter reporter;
+  foko::RecordingReporter reporter;
   foko::StyleSet styles = foko::DefaultStyles;
   foko::NaborOpen(loaded, styles, reporter);
   // Only a colour or a width beyond int64 raises a box, once for each.
@@ -115,7 +116,7 @@ void CheckStylesRoundTrip(const LineList& loaded) {
   LineList reloaded;
   reloaded.SetText(saved.Text());
   FUZZ_CHECK(Lines(reloaded) == Lines(saved), "the saved text loads as the same lines");
-  foko::KeepingReporter again;
+  foko::RecordingReporter again;
   foko::StyleSet restyled{};
   foko::NaborOpen(reloaded, restyled, again);
   FUZZ_CHECK(again.boxes.empty(), "written keys hold valid numbers");

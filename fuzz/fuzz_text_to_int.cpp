@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_check.h"
+#include "tests/support/recording_reporter.h"
 #include "util/text_to_int.h"
 
 namespace {
@@ -48,7 +49,7 @@ void CheckClean(std::string_view text, std::string_view allowed) {
 }
 
 void CheckTextToInt(std::string_view text) {
-  foko::KeepingReporter reporter;
+  foko::RecordingReporter reporter;
   const int64_t value = foko::TextToInt(text, reporter);
   const std::string cleaned = CleanNumberText(text, "0123456789-");
   int64_t expected = 0;

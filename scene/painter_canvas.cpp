@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "scene/clip.h"
-#include "scene/qimage_canvas.h"
+#include "scene/qt_style.h"
 
 namespace foko {
 namespace {
@@ -41,12 +41,11 @@ void PainterCanvas::FillPixel(long double x, long double y, const QColor& color)
 
 void PainterCanvas::Line(Pixel x1, Pixel y1, Pixel x2, Pixel y2) {
   const long double w = Width(), h = Height();
-  const QColor color = QImageCanvas::ColorOf(pen.color);
+  const QColor color = ToQColor(pen.color);
   const bool dotted = pen.style == PenStyle::psDot;
   // Pens of width 0 and 1 are one pixel wide; very wide ones are limited to
   // what can cover the area, as on the screen.
-  const int width =
-      pen.width <= 1 ? 1 : static_cast<int>(std::min<int64_t>(pen.width, 4 * (w + h) + 16));
+  const int width = DrawnPenWidth(pen.width, Width(), Height());
   const long double r = width / 2.0L;
 
   const long double dx = static_cast<long double>(x2) - x1, dy = static_cast<long double>(y2) - y1;
@@ -69,7 +68,7 @@ void PainterCanvas::Line(Pixel x1, Pixel y1, Pixel x2, Pixel y2) {
                        (static_cast<long double>(y1) + y2) / 2, dx / major, dy / major, major / 2};
   // Only the part near the area is painted, so that huge coordinates (rays
   // running off to infinity) cost nothing and stay within a painter's range.
-  const long double margin = width + 2;
+  const long double margin = ClipMargin(width);
   long double t0 = 0, t1 = 1;
   if (!ClipRange(x1, y1, x2, y2, -margin, -margin, w + margin, h + margin, t0, t1)) return;
   const long double from = (t0 - 0.5L) * major, to = (t1 - 0.5L) * major;
@@ -152,18 +151,16 @@ void PainterCanvas::Line(Pixel x1, Pixel y1, Pixel x2, Pixel y2) {
 
 void PainterCanvas::SetPixel(Pixel x, Pixel y, TColor color) {
   if (x < 0 || y < 0 || x >= Width() || y >= Height()) return;
-  FillPixel(x, y, QImageCanvas::ColorOf(color));
+  FillPixel(x, y, ToQColor(color));
 }
 
 void PainterCanvas::Ellipse(Pixel left, Pixel top, Pixel right, Pixel bottom) {
-  const int64_t far = 4 * (static_cast<int64_t>(Width()) + Height()) + 64;
-  if (right < -far || bottom < -far || left > far || top > far) return;
-  if (right - left > far || bottom - top > far) return;
+  if (!EllipseMayShow(left, top, right, bottom, Width(), Height())) return;
   // Outlined one pixel wide through the centres of the outermost pixels of
   // [left, right) × [top, bottom), and filled inside.
-  p_.setPen(QPen(QImageCanvas::ColorOf(pen.color), 1));
+  p_.setPen(QPen(ToQColor(pen.color), 1));
   if (fill.solid)
-    p_.setBrush(QImageCanvas::ColorOf(fill.color));
+    p_.setBrush(ToQColor(fill.color));
   else
     p_.setBrush(Qt::NoBrush);
   p_.drawEllipse(QRectF(static_cast<double>(left) + 0.5, static_cast<double>(top) + 0.5,
@@ -172,15 +169,13 @@ void PainterCanvas::Ellipse(Pixel left, Pixel top, Pixel right, Pixel bottom) {
 }
 
 void PainterCanvas::Text(Pixel x, Pixel y, std::string_view utf8) {
-  // Text far outside the area cannot show.
-  const int64_t far = 1 << 20;
-  if (x < -far || y < -far || x > far || y > far) return;
+  if (!TextMayShow(x, y)) return;
   const QString s = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
   // The screen's font closes its letters up a little. Not every output
   // honours letter spacing (SVG viewers do not), so the text is set without
   // it and narrowed to the same width instead: it ends where it does on the
   // screen, clear of the picture's right edge.
-  const QFont spaced = QImageCanvas::FontFor(font);
+  const QFont spaced = DrawingFont(font);
   QFont plain = spaced;
   plain.setLetterSpacing(QFont::AbsoluteSpacing, 0);
   // Metrics of the font itself, not of the output device, so that every
@@ -189,13 +184,12 @@ void PainterCanvas::Text(Pixel x, Pixel y, std::string_view utf8) {
   const double width = fm.horizontalAdvance(s);
   const double natural = QFontMetricsF(plain).horizontalAdvance(s);
   const QPointF at(static_cast<double>(x), static_cast<double>(y));
-  if (fill.solid)
-    p_.fillRect(QRectF(at, QSizeF(width, fm.height())), QImageCanvas::ColorOf(fill.color));
+  if (fill.solid) p_.fillRect(QRectF(at, QSizeF(width, fm.height())), ToQColor(fill.color));
   p_.save();
   p_.translate(at + QPointF(0, fm.ascent()));
   if (width > 0 && natural > 0) p_.scale(width / natural, 1);
   p_.setFont(plain);
-  p_.setPen(QImageCanvas::ColorOf(font.color));
+  p_.setPen(ToQColor(font.color));
   p_.drawText(QPointF(0, 0), s);
   p_.restore();
 }

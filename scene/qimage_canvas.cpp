@@ -1,8 +1,6 @@
 #include "scene/qimage_canvas.h"
 
-#include <QFontInfo>
 #include <QFontMetrics>
-#include <QFontMetricsF>
 #include <QString>
 #include <algorithm>
 #include <cmath>
@@ -10,6 +8,8 @@
 #include <utility>
 
 #include "scene/clip.h"
+#include "scene/pixel_walk.h"
+#include "scene/qt_style.h"
 
 namespace foko {
 namespace {
@@ -19,131 +19,6 @@ int64_t ClampToInt(long double v, int64_t lo, int64_t hi) {
   if (!(v >= lo)) return lo;  // also NaN
   if (v > hi) return hi;
   return static_cast<int64_t>(v);
-}
-
-// Products of two pixel distances need more than 64 bits.
-__extension__ typedef __int128 Wide;
-
-// A one-pixel line seen along its longer axis: m runs along it, n across.
-struct LineAxes {
-  bool steep = false;  // m is y
-  Pixel m1 = 0, n1 = 0;
-  int64_t dm = 0, dn = 0;  // dm >= |dn|
-  Pixel from = 0, to = 0;  // the stretch of m to visit
-  Pixel nLo = 0, nHi = 0;  // n outside these is not visited
-};
-
-// The line from (x1, y1) to (x2, y2) limited to pixels whose centre lies
-// within `margin` of the w × h area; nothing when it misses that.
-std::optional<LineAxes> AxesOf(Pixel x1, Pixel y1, Pixel x2, Pixel y2, int64_t w, int64_t h,
-                               int64_t margin) {
-  // Coordinates this far out only come from rays running off to infinity;
-  // clip them near the area first so that the exact arithmetic below cannot
-  // overflow. Half a pixel of error there is invisible.
-  constexpr Pixel kExact = Pixel{1} << 61;
-  const auto huge = [](Pixel v) { return v > kExact || v < -kExact; };
-  if (huge(x1) || huge(y1) || huge(x2) || huge(y2)) {
-    long double ax = x1, ay = y1, bx = x2, by = y2;
-    const long double m = margin + 2;
-    if (!ClipSegment(ax, ay, bx, by, -m, -m, w + m, h + m)) return std::nullopt;
-    x1 = std::llround(ax), y1 = std::llround(ay), x2 = std::llround(bx), y2 = std::llround(by);
-  }
-  LineAxes a;
-  a.steep = (y2 > y1 ? y2 - y1 : y1 - y2) >= (x2 > x1 ? x2 - x1 : x1 - x2);
-  Pixel m1 = a.steep ? y1 : x1, n1 = a.steep ? x1 : y1;
-  Pixel m2 = a.steep ? y2 : x2, n2 = a.steep ? x2 : y2;
-  if (m2 < m1 || (m2 == m1 && n2 < n1)) {
-    std::swap(m1, m2);
-    std::swap(n1, n2);
-  }
-  const int64_t majorSize = a.steep ? h : w;
-  const int64_t minorSize = a.steep ? w : h;
-  a.m1 = m1;
-  a.n1 = n1;
-  a.dm = m2 - m1;
-  a.dn = n2 - n1;
-  a.from = std::max<Pixel>(m1, -margin);
-  a.to = std::min<Pixel>(m2, majorSize - 1 + margin);
-  a.nLo = -margin;
-  a.nHi = minorSize - 1 + margin;
-  if (a.from > a.to) return std::nullopt;
-  return a;
-}
-
-// n along the line, exact: n1 + (m − m1) × dn / dm rounded to the nearest
-// integer, a tie going to the side of the nearer end, so that the pixels are
-// the same whichever end the line is given from and mirrored lines get
-// mirrored pixels. One division to start, then only additions per step.
-class MinorWalk {
- public:
-  MinorWalk(const LineAxes& a, Pixel m) : a_(a), step_(m - a.m1) {
-    if (a.dm == 0) return;
-    const Wide num = static_cast<Wide>(step_) * a.dn;
-    Wide q = num / a.dm, r = num % a.dm;
-    if (r < 0) q -= 1, r += a.dm;
-    q_ = static_cast<int64_t>(q);
-    r_ = static_cast<int64_t>(r);
-    dq_ = a.dn / a.dm;
-    dr_ = a.dn % a.dm;
-    if (dr_ < 0) dq_ -= 1, dr_ += a.dm;
-  }
-  Pixel N() const {
-    int64_t q = q_;
-    if (2 * r_ > a_.dm) {
-      ++q;
-    } else if (2 * r_ == a_.dm && a_.dm != 0) {
-      const bool nearStart = 2 * step_ < a_.dm;
-      if (nearStart ? a_.dn < 0 : a_.dn > 0) ++q;
-    }
-    return a_.n1 + q;
-  }
-  // Twice the distance from the line's middle along m, negative in the
-  // first half.
-  int64_t T() const { return 2 * step_ - a_.dm; }
-  void Next() {
-    ++step_;
-    q_ += dq_;
-    r_ += dr_;
-    if (r_ >= a_.dm) r_ -= a_.dm, ++q_;
-  }
-
- private:
-  const LineAxes& a_;
-  int64_t step_;
-  int64_t q_ = 0, r_ = 0;    // step × dn = q × dm + r, 0 <= r < dm
-  int64_t dq_ = 0, dr_ = 0;  // dn = dq × dm + dr, 0 <= dr < dm
-};
-
-// Calls visit(t, x, y) for every pixel of the line (see MinorWalk::T).
-template <typename Visit>
-void WalkLine(const LineAxes& a, Visit visit) {
-  MinorWalk walk(a, a.from);
-  for (Pixel m = a.from;; walk.Next()) {
-    const Pixel n = walk.N();
-    if (n >= a.nLo && n <= a.nHi) visit(walk.T(), a.steep ? n : m, a.steep ? m : n);
-    if (m == a.to) break;
-    ++m;
-  }
-}
-
-// The same for only the pixels whose |t| is k × period + (dm mod 2) for a
-// whole k >= 0: the centres of the round dots of a wide dotted pen. A pen
-// wider than the area has a dot or two, however long the line.
-template <typename Visit>
-void WalkDots(const LineAxes& a, int64_t period, Visit visit) {
-  const int64_t odd = a.dm & 1;
-  const int64_t tLo = 2 * (a.from - a.m1) - a.dm, tHi = 2 * (a.to - a.m1) - a.dm;
-  const auto at = [&](int64_t t) {
-    const Pixel m = a.m1 + (t + a.dm) / 2;
-    const Pixel n = MinorWalk(a, m).N();
-    if (n >= a.nLo && n <= a.nHi) visit(t, a.steep ? n : m, a.steep ? m : n);
-  };
-  // The smallest k with k × period + odd >= lo.
-  const auto firstK = [&](int64_t lo) { return lo <= odd ? 0 : (lo - odd + period - 1) / period; };
-  for (int64_t k = firstK(std::max<int64_t>(tLo, 0)); k * period + odd <= tHi; ++k)
-    at(k * period + odd);
-  for (int64_t k = firstK(std::max<int64_t>(-tHi, 0)); k * period + odd <= -tLo; ++k)
-    if (k * period + odd != 0) at(-(k * period + odd));
 }
 
 // n pixels from p on, alternately a and b (one colour when they are equal).
@@ -227,68 +102,6 @@ const QImage& QImageCanvas::image() const {
   WriteRows(0, image_.height() - 1);
   painter_.reset();
   return image_;
-}
-
-QColor QImageCanvas::ColorOf(TColor c) {
-  return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
-                static_cast<int>((c >> 16) & 0xFF));
-}
-
-namespace {
-
-// Faces with the advance widths of the drawing font.
-bool HasDrawingMetrics(const QString& family) {
-  return family == QLatin1String(kDrawingFontFamily) || family == QLatin1String("Arimo") ||
-         family == QLatin1String("Arial");
-}
-
-// Texts of the information panel with their widths in the drawing font, in
-// ems and without letter spacing.
-struct Reference {
-  const char* text;
-  double ems;
-};
-constexpr Reference kReferences[] = {
-    {"между двойным фокусным расстоянием и фокусом", 23.95},
-    {"(F < a1 < 2F)", 5.83},
-};
-
-// How much wider than in the drawing font the widest reference text is.
-double WidthRatio(QFont font, int pixels) {
-  font.setLetterSpacing(QFont::AbsoluteSpacing, 0);
-  const QFontMetricsF fm(font);
-  double ratio = 0;
-  for (const Reference& r : kReferences)
-    ratio = std::max(ratio, fm.horizontalAdvance(QString::fromUtf8(r.text)) / (r.ems * pixels));
-  return ratio;
-}
-
-}  // namespace
-
-QFont QImageCanvas::FontFor(const CanvasFont& f, const QString& family) {
-  QFont font(family);
-  const int pixels = std::max(1, static_cast<int>(std::lround(f.pointSize * 96.0 / 72.0)));
-  font.setPixelSize(pixels);
-  font.setBold(f.bold);
-  // The information panel places its texts at fixed offsets from the right
-  // edge, measured for a slightly narrower face; closing the letters up a
-  // little keeps every text clear of the edge.
-  font.setLetterSpacing(QFont::AbsoluteSpacing, -0.3);
-  if (HasDrawingMetrics(QFontInfo(font).family())) return font;
-  // Any other face (the system's stand-in when the family is missing) runs
-  // wider and would push the right column past the edge: narrow it until
-  // the reference texts are no wider than in the drawing font. The estimate
-  // comes first; condensed cuts of a face do not scale evenly, so step down
-  // from there until the texts fit.
-  double ratio = WidthRatio(font, pixels);
-  if (!(ratio > 1)) return font;
-  // Below Unstretched, since the ratio is above 1.
-  for (int stretch = static_cast<int>(int{QFont::Unstretched} / ratio);
-       ratio > 1 && stretch >= QFont::UltraCondensed; --stretch) {
-    font.setStretch(stretch);
-    ratio = WidthRatio(font, pixels);
-  }
-  return font;
 }
 
 QPainter& QImageCanvas::Painter() const {
@@ -378,7 +191,7 @@ void QImageCanvas::CoverAll(QRgb rgb) {
 
 void QImageCanvas::Line(Pixel x1, Pixel y1, Pixel x2, Pixel y2) {
   const int64_t w = Width(), h = Height();
-  const QRgb rgb = ColorOf(pen.color).rgb();
+  const QRgb rgb = ToQColor(pen.color).rgb();
   const bool dotted = pen.style == PenStyle::psDot;
   const Raster r = Pixels();
   // Pens of width 0 and 1 draw one pixel wide, as on Windows.
@@ -394,7 +207,7 @@ void QImageCanvas::Line(Pixel x1, Pixel y1, Pixel x2, Pixel y2) {
   }
   // Wider pens are round, as on Windows. Very wide ones are limited to what
   // can cover the area.
-  const int width = static_cast<int>(std::min<int64_t>(pen.width, 4 * (w + h) + 16));
+  const int width = DrawnPenWidth(pen.width, w, h);
   if (dotted) {
     // Round dots one pen width across with gaps as wide as a dot, from the
     // middle out (a line of an odd length has a pair of dots there).
@@ -409,7 +222,7 @@ void QImageCanvas::Line(Pixel x1, Pixel y1, Pixel x2, Pixel y2) {
     std::swap(x1, x2);
     std::swap(y1, y2);
   }
-  const long double margin = width + 2;
+  const long double margin = ClipMargin(width);
   long double ax = x1, ay = y1, bx = x2, by = y2;
   if (!ClipSegment(ax, ay, bx, by, -margin, -margin, w + margin, h + margin)) return;
   FillCapsule(r, ax, ay, bx, by, width, rgb);
@@ -485,7 +298,7 @@ void QImageCanvas::Put(const Raster& r, Pixel x, Pixel y, QRgb rgb) {
 }
 
 void QImageCanvas::SetPixel(Pixel x, Pixel y, TColor color) {
-  Put(Pixels(), x, y, ColorOf(color).rgb());
+  Put(Pixels(), x, y, ToQColor(color).rgb());
 }
 
 void QImageCanvas::CheckerBand(Pixel left, Pixel top, Pixel right, Pixel bottom, TColor color) {
@@ -495,7 +308,7 @@ void QImageCanvas::CheckerBand(Pixel left, Pixel top, Pixel right, Pixel bottom,
   right = std::min<Pixel>(right, w - 1);
   bottom = std::min<Pixel>(bottom, h - 1);
   if (left > right || top > bottom) return;
-  const QRgb rgb = ColorOf(color).rgb();
+  const QRgb rgb = ToQColor(color).rgb();
   const bool fullWidth = left == 0 && right == w - 1;
   const Raster r = Pixels();
   for (Pixel y = top; y <= bottom; ++y) {
@@ -510,15 +323,13 @@ void QImageCanvas::CheckerBand(Pixel left, Pixel top, Pixel right, Pixel bottom,
 }
 
 void QImageCanvas::Ellipse(Pixel left, Pixel top, Pixel right, Pixel bottom) {
-  const int64_t far = 4 * (static_cast<int64_t>(Width()) + Height()) + 64;
-  if (right < -far || bottom < -far || left > far || top > far) return;
-  if (right - left > far || bottom - top > far) return;
+  if (!EllipseMayShow(left, top, right, bottom, Width(), Height())) return;
   WriteRows(top - 1, bottom + 1);
   QPainter& p = Painter();
   p.setRenderHint(QPainter::Antialiasing, false);
-  p.setPen(QPen(ColorOf(pen.color), 0));
+  p.setPen(QPen(ToQColor(pen.color), 0));
   if (fill.solid)
-    p.setBrush(ColorOf(fill.color));
+    p.setBrush(ToQColor(fill.color));
   else
     p.setBrush(Qt::NoBrush);
   // The platform fills up to but not including the right and bottom edges.
@@ -527,15 +338,13 @@ void QImageCanvas::Ellipse(Pixel left, Pixel top, Pixel right, Pixel bottom) {
 }
 
 void QImageCanvas::Text(Pixel x, Pixel y, std::string_view utf8) {
-  // Text far outside the area cannot show.
-  const int64_t far = 1 << 20;
-  if (x < -far || y < -far || x > far || y > far) return;
+  if (!TextMayShow(x, y)) return;
   QString s = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
   QPainter& p = Painter();
   // The painter's font is set only when the canvas font has changed: most
   // texts of a redraw share one font, and a new QFont is looked up again.
   if (!painterFont_ || *painterFont_ != font) {
-    p.setFont(FontFor(font));
+    p.setFont(DrawingFont(font));
     painterFont_ = font;
   }
   const QFontMetrics fm = p.fontMetrics();
@@ -544,8 +353,8 @@ void QImageCanvas::Text(Pixel x, Pixel y, std::string_view utf8) {
   // Glyphs stay well within a line height of their box.
   WriteRows(iy - fm.height(), iy + 2 * fm.height());
   if (fill.solid)
-    p.fillRect(QRect(ix, iy, fm.horizontalAdvance(s), fm.height()), ColorOf(fill.color));
-  p.setPen(ColorOf(font.color));
+    p.fillRect(QRect(ix, iy, fm.horizontalAdvance(s), fm.height()), ToQColor(fill.color));
+  p.setPen(ToQColor(font.color));
   p.drawText(QPoint(ix, iy + fm.ascent()), s);
 }
 

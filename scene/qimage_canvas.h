@@ -1,7 +1,6 @@
 // The canvas shown on screen and exported: a QImage painted with QPainter.
 #pragma once
 
-#include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <optional>
@@ -10,10 +9,6 @@
 #include "scene/canvas.h"
 
 namespace foko {
-
-// The drawing area's font family: an Arial-metric sans serif, so that the
-// information panel's fixed offsets from the right edge fit its texts.
-inline constexpr const char* kDrawingFontFamily = "Liberation Sans";
 
 // Rows that something covered from edge to edge in one colour (or in the
 // checkerboard of a dotted band) are only noted, and written when something
@@ -42,13 +37,6 @@ class QImageCanvas : public Canvas {
   void Ellipse(Pixel left, Pixel top, Pixel right, Pixel bottom) override;
   void Text(Pixel x, Pixel y, std::string_view utf8) override;
   void Flush() override;
-
-  // The QFont for a canvas font (pixel size from points at 96 dpi). When the
-  // family is not installed, the face that stands in for it is narrowed to
-  // the drawing font's widths.
-  static QFont FontFor(const CanvasFont& f,
-                       const QString& family = QString::fromLatin1(kDrawingFontFamily));
-  static QColor ColorOf(TColor c);
 
  protected:
   void FillWhite() override;

@@ -13,6 +13,7 @@
 #include <charconv>
 #include <cstdint>
 
+#include "scene/qt_style.h"
 #include "settings/styles_file.h"
 #include "util/files.h"
 #include "util/text_to_int.h"
@@ -25,16 +26,6 @@ constexpr int kWidthMax = 10;
 
 // Version shown in the credit line's hint.
 constexpr const char* kVersionDate = "15.12.2026";
-
-QColor ToQColor(TColor c) {
-  return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
-                static_cast<int>((c >> 16) & 0xFF));
-}
-
-TColor FromQColor(const QColor& c) {
-  return static_cast<TColor>(c.red()) | (static_cast<TColor>(c.green()) << 8) |
-         (static_cast<TColor>(c.blue()) << 16);
-}
 
 QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "tests/save_loop_content.h"
+#include "tests/support/save_loop_content.h"
 #include "util/files.h"
 
 int main(int argc, char** argv) {

@@ -16,9 +16,10 @@
 
 #include "app/drawing_area.h"
 #include "app/main_window.h"
+#include "scene/qt_style.h"
 #include "settings/settings_dialog.h"
 #include "settings/styles_file.h"
-#include "tests/recording_reporter.h"
+#include "tests/support/recording_reporter.h"
 #include "util/cp1251.h"
 
 namespace foko {
@@ -162,8 +163,7 @@ TEST_P(SettingsFileAtStart, StartsDrawsAndSavesWithoutLosingALine) {
   EXPECT_EQ(form->Styles(), want);
   EXPECT_EQ(form->Scene().A1, 15);
   const QImage& picture = form->Label1->canvas().image();
-  EXPECT_EQ(QColor(picture.pixel(10, form->Scene().Y0)),
-            QImageCanvas::ColorOf(want[AxisStyle].Color))
+  EXPECT_EQ(QColor(picture.pixel(10, form->Scene().Y0)), ToQColor(want[AxisStyle].Color))
       << "the axis";
   ASSERT_EQ(reporter.boxes.size(), c.boxes);
   for (const auto& [caption, text] : reporter.boxes) {

@@ -18,7 +18,7 @@
 #include "app/drag.h"
 #include "app/drawing_area.h"
 #include "app/main_window.h"
-#include "recording_reporter.h"
+#include "tests/support/recording_reporter.h"
 
 namespace foko {
 namespace {

@@ -28,10 +28,10 @@
 #include "app/drawing_area.h"
 #include "app/export.h"
 #include "app/main_window.h"
-#include "recording_reporter.h"
 #include "scene/painter_canvas.h"
 #include "scene/primitives.h"
 #include "scene/qimage_canvas.h"
+#include "tests/support/recording_reporter.h"
 
 namespace foko {
 namespace {

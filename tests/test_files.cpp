@@ -12,12 +12,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <thread>
 
-#include "tests/child_process.h"
-#include "tests/file_bytes.h"
-#include "tests/save_loop_content.h"
+#include "tests/support/child_process.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/save_loop_content.h"
+#include "tests/support/temp_folder.h"
 #include "util/cp1251.h"
 #include "util/files.h"
 
@@ -31,14 +33,11 @@ const std::string kSettings = "Настройки программы.ini";
 class FilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "foko_files_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    folder_.emplace("foko_files");
+    ASSERT_FALSE(folder_->Path().empty());
+    dir_ = folder_->Path();
   }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
+  void TearDown() override { folder_.reset(); }
 
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
 
@@ -58,6 +57,7 @@ class FilesTest : public ::testing::Test {
     return n;
   }
 
+  std::optional<TempFolder> folder_;
   std::string dir_;
 };
 

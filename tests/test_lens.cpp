@@ -5,7 +5,7 @@
 
 #include "scene/construction.h"
 #include "scene/primitives.h"
-#include "scene/recording_canvas.h"
+#include "tests/support/recording_canvas.h"
 
 namespace foko {
 namespace {

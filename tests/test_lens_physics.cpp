@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "tests/construction_fixture.h"
+#include "tests/support/construction_fixture.h"
 
 namespace foko {
 namespace {

@@ -26,7 +26,7 @@
 #include "app/key_filter.h"
 #include "app/main_window.h"
 #include "app/message_reporter.h"
-#include "tests/picture_probe.h"
+#include "tests/support/picture_probe.h"
 
 namespace foko {
 namespace {

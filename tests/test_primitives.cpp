@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "scene/primitives.h"
-#include "scene/recording_canvas.h"
+#include "tests/support/recording_canvas.h"
 
 namespace foko {
 namespace {
@@ -69,8 +69,8 @@ std::set<std::pair<Pixel, Pixel>> PixelsOf(const RecordingCanvas& c) {
 
 TEST(PlotLine, DottedVerticalIsACheckerboardBand) {
   const TLineStyle dotted{255, 3, false};
-  const std::set<std::pair<Pixel, Pixel>> expected = {
-      {99, 11}, {99, 13}, {100, 10}, {100, 12}, {101, 11}, {101, 13}, {102, 10}, {102, 12}};
+  const std::set<std::pair<Pixel, Pixel>> expected = {{99, 11},  {99, 13},  {100, 10}, {100, 12},
+                                                      {101, 11}, {101, 13}, {102, 10}, {102, 12}};
   RecordingCanvas down(200, 50), up(200, 50);
   PlotLine(down, 100, 10, 100, 13, dotted, PenStyle::psSolid);
   PlotLine(up, 100, 13, 100, 10, dotted, PenStyle::psSolid);

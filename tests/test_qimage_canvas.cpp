@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <cstdlib>
 #include <set>
 #include <utility>
@@ -9,6 +8,7 @@
 #include "scene/info_panel.h"
 #include "scene/primitives.h"
 #include "scene/qimage_canvas.h"
+#include "scene/qt_style.h"
 
 namespace foko {
 namespace {
@@ -267,7 +267,7 @@ TEST(QImageCanvas, PenWiderThanTheAreaCoversIt) {
 TEST(QImageCanvas, EveryRightColumnTextFitsBeforeTheRightEdge) {
   using namespace foko;
   for (const char* family : {kDrawingFontFamily, "No Such Face"}) {
-    const QFontMetricsF fm(QImageCanvas::FontFor(CanvasFont{}, QString::fromLatin1(family)));
+    const QFontMetricsF fm(DrawingFont(CanvasFont{}, QString::fromLatin1(family)));
     int checked = 0;
     for (char lens : {'+', '-'})
       for (double a1 : {15.0, 10.0, 7.5, 5.0, 2.5})
@@ -283,12 +283,4 @@ TEST(QImageCanvas, EveryRightColumnTextFitsBeforeTheRightEdge) {
           }
     EXPECT_GT(checked, 0);
   }
-}
-
-int main(int argc, char** argv) {
-  // QFont needs a GUI application; no screen is needed to paint on an image.
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QGuiApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
 }

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "scene/primitives.h"
-#include "scene/recording_canvas.h"
 #include "scene/redraw.h"
-#include "tests/construction_fixture.h"
+#include "tests/support/construction_fixture.h"
+#include "tests/support/recording_canvas.h"
 
 namespace foko {
 namespace {
@@ -188,13 +188,13 @@ TEST(SpeedButton1Click, ValuesNearAHalfShowAsRoundedOnce) {
          k.TrackBar2 = 60;
        },
        "h2 = 9,38", "img solid 432,210 432,116"},
-      {"point at distance 34, height 1: a2 = 10,625 less a hair",
+      {"point at distance 34, height 1: a2 = 10,625 exactly, shown rounded up",
        [point](SceneControls& k) {
          point(k);
          k.TrackBar1 = 34;
          k.TrackBar2 = 1;
        },
-       "a2 = 10,62", "ellipse img 352,208 357,213"},
+       "a2 = 10,63", "ellipse img 352,208 357,213"},
   };
   for (const Case& tc : cases) {
     SCOPED_TRACE(tc.name);

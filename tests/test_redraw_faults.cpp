@@ -24,7 +24,7 @@
 #include "scene/primitives.h"
 #include "scene/qimage_canvas.h"
 #include "settings/styles_file.h"
-#include "tests/picture_probe.h"
+#include "tests/support/picture_probe.h"
 #include "util/cp1251.h"
 
 namespace foko {

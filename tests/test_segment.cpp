@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "scene/primitives.h"
-#include "tests/construction_fixture.h"
+#include "tests/support/construction_fixture.h"
 
 namespace foko {
 namespace {

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -12,13 +11,15 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "settings/settings_dialog.h"
 #include "settings/styles_file.h"
-#include "tests/file_bytes.h"
-#include "tests/recording_reporter.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/recording_reporter.h"
+#include "tests/support/temp_folder.h"
 #include "util/cp1251.h"
 #include "util/files.h"
 
@@ -26,15 +27,6 @@ namespace foko {
 namespace {
 
 namespace fs = std::filesystem;
-
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "test_settings_dialog";
-  static char* argv[] = {name, nullptr};
-  // Never destroyed: tearing Qt down during exit races its own globals.
-  static auto* app = new QApplication(argc, argv);
-  return *app;
-}
 
 // The 18 lines OK writes for styles, in key order, as they stand in the file.
 std::string KeyLines(const StyleSet& styles) {
@@ -51,16 +43,14 @@ std::string Cp(std::string_view utf8) {
 class SettingsDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    App();
-    std::string pattern = (fs::temp_directory_path() / "foko_dialog_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    folder_.emplace("foko_dialog");
+    ASSERT_FALSE(folder_->Path().empty());
+    dir_ = folder_->Path();
     path_ = dir_ + "/" + std::string(kSettingsFileName);
   }
   void TearDown() override {
     dialog_.reset();
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
+    folder_.reset();
   }
 
   // Starts as the program does: reads the file (if any), loads the styles,
@@ -106,6 +96,7 @@ class SettingsDialogTest : public ::testing::Test {
   }
   void Click(const char* name) const { Find<QPushButton>(name)->click(); }
 
+  std::optional<TempFolder> folder_;
   std::string dir_, path_;
   LineList list_;
   StyleSet styles_{};

@@ -5,12 +5,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <random>
 
 #include "settings/styles_file.h"
-#include "tests/child_process.h"
-#include "tests/file_bytes.h"
-#include "tests/recording_reporter.h"
+#include "tests/support/child_process.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/recording_reporter.h"
+#include "tests/support/temp_folder.h"
 #include "util/cp1251.h"
 #include "util/files.h"
 
@@ -22,15 +24,12 @@ namespace fs = std::filesystem;
 class StylesFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "foko_styles_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    folder_.emplace("foko_styles");
+    ASSERT_FALSE(folder_->Path().empty());
+    dir_ = folder_->Path();
     path_ = dir_ + "/" + std::string(kSettingsFileName);
   }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
+  void TearDown() override { folder_.reset(); }
 
   void WriteFile(std::string_view bytes) const { ASSERT_TRUE(WriteBytes(path_, bytes)); }
   std::string ReadFile() const { return ReadBytes(path_); }
@@ -43,6 +42,7 @@ class StylesFileTest : public ::testing::Test {
     return slots;
   }
 
+  std::optional<TempFolder> folder_;
   std::string dir_, path_;
 };
 

@@ -3,7 +3,7 @@
 #include <limits>
 #include <sstream>
 
-#include "tests/recording_reporter.h"
+#include "tests/support/recording_reporter.h"
 #include "util/text_to_int.h"
 
 namespace foko {

@@ -23,30 +23,30 @@ WatchAction TFotoAutor::CheckKeys(const KeyState& keys, const WatchClock& clock)
   const WatchTime now = clock.Now();
   // The first key restarts the sequence whenever it is held with Shift.
   if (keys.IsDown(Key::Shift) && StepKeyDown(keys, 0)) {
-    StepDone[0] = true;
-    LastStepTime = now;
+    stepDone_[0] = true;
+    lastStepTime_ = now;
   }
-  if (now < LastStepTime + StepWindow) {
+  if (now < lastStepTime_ + StepWindow) {
     // In order, so that a step accepted now counts for the steps after it.
     for (int i = 0; i < SequenceLength - 1; ++i) {
-      const bool before_done =
-          std::all_of(StepDone.begin(), StepDone.begin() + i + 1, [](bool done) { return done; });
-      if (before_done && StepKeyDown(keys, i + 1)) {
-        StepDone[i + 1] = true;
-        LastStepTime = now;
+      const bool beforeDone =
+          std::all_of(stepDone_.begin(), stepDone_.begin() + i + 1, [](bool done) { return done; });
+      if (beforeDone && StepKeyDown(keys, i + 1)) {
+        stepDone_[i + 1] = true;
+        lastStepTime_ = now;
       }
     }
     // A sequence completed while the window is open stays complete, so the
     // window opens again if it closes before the pause runs out.
-    if (AcceptedKeys() == SequenceLength && !author_window_open_) {
-      StepDone.fill(false);
-      author_window_open_ = true;
+    if (AcceptedKeys() == SequenceLength && !authorWindowOpen_) {
+      stepDone_.fill(false);
+      authorWindowOpen_ = true;
       return WatchAction::OpenAuthorWindow;
     }
   } else {
-    StepDone.fill(false);
+    stepDone_.fill(false);
   }
-  if (author_window_open_ && keys.IsDown(Key::Shift) && keys.IsDown(Key::Escape)) {
+  if (authorWindowOpen_ && keys.IsDown(Key::Shift) && keys.IsDown(Key::Escape)) {
     return WatchAction::CloseAuthorWindow;
   }
   return WatchAction::None;
@@ -61,8 +61,8 @@ bool WatchTicksNeeded(const TFotoAutor& watcher, const KeyState& keys) {
 }
 
 int TFotoAutor::AcceptedKeys() const {
-  const auto first_missing = std::find(StepDone.begin(), StepDone.end(), false);
-  return static_cast<int>(first_missing - StepDone.begin());
+  const auto firstMissing = std::find(stepDone_.begin(), stepDone_.end(), false);
+  return static_cast<int>(firstMissing - stepDone_.begin());
 }
 
 }  // namespace foko

@@ -65,16 +65,16 @@ class TFotoAutor {
   // counts the window as open until AuthorWindowClosed is called.
   WatchAction CheckKeys(const KeyState& keys, const WatchClock& clock);
 
-  void AuthorWindowClosed() { author_window_open_ = false; }
-  bool AuthorWindowOpen() const { return author_window_open_; }
+  void AuthorWindowClosed() { authorWindowOpen_ = false; }
+  bool AuthorWindowOpen() const { return authorWindowOpen_; }
 
   // Number of keys of the sequence accepted so far, 0 to 15.
   int AcceptedKeys() const;
 
  private:
-  std::array<bool, SequenceLength> StepDone{};
-  WatchTime LastStepTime = WatchTime::min();  // long in the past
-  bool author_window_open_ = false;
+  std::array<bool, SequenceLength> stepDone_{};
+  WatchTime lastStepTime_ = WatchTime::min();  // long in the past
+  bool authorWindowOpen_ = false;
 };
 
 // Whether the watcher's timer has to run; asked after every tick and every

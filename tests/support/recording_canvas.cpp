@@ -1,4 +1,4 @@
-#include "scene/recording_canvas.h"
+#include "tests/support/recording_canvas.h"
 
 namespace foko {
 
@@ -11,7 +11,9 @@ CanvasCall RecordingCanvas::Make(CanvasCall::Kind kind) const {
   return c;
 }
 
-void RecordingCanvas::FillWhite() { calls.push_back(Make(CanvasCall::kClear)); }
+void RecordingCanvas::FillWhite() {
+  calls.push_back(Make(CanvasCall::kClear));
+}
 
 void RecordingCanvas::Line(Pixel x1, Pixel y1, Pixel x2, Pixel y2) {
   CanvasCall c = Make(CanvasCall::kLine);

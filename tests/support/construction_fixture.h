@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "scene/construction.h"
-#include "scene/recording_canvas.h"
+#include "tests/support/recording_canvas.h"
 
 namespace foko::testing {
 
