@@ -17,3 +17,7 @@ foko_test(test_drag SOURCES test_drag.cpp LIBS foko_widget_test_main app_ui Qt6:
 
 # Extreme inputs on the real window: faults, messages, huge pens.
 foko_test(test_redraw_faults SOURCES test_redraw_faults.cpp LIBS foko_widget_test_main app_ui Qt6::Test)
+
+# The scale from the wheel and from fitting; the controls' hints.
+foko_test(test_scale_fit SOURCES test_scale_fit.cpp LIBS app_controls scene)
+foko_test(test_hints SOURCES test_hints.cpp LIBS app_controls)
