@@ -263,10 +263,8 @@ QStringList PictureFilters() {
           QStringLiteral("Документ PDF (*.pdf)")};
 }
 
-QString DefaultPictureName(bool diverging, PictureFormat format) {
-  return QStringLiteral("Фокорама — ") +
-         (diverging ? QStringLiteral("рассеивающая линза") : QStringLiteral("собирающая линза")) +
-         QStringLiteral(".") + ExtensionOf(format);
+QString DefaultPictureName(const QString& sceneTitle, PictureFormat format) {
+  return QStringLiteral("Фокорама — ") + sceneTitle + QStringLiteral(".") + ExtensionOf(format);
 }
 
 }  // namespace foko

@@ -58,7 +58,8 @@ PictureFormat FormatOfPath(const QString& path, PictureFormat fallback);
 QString ExtensionOf(PictureFormat format);  // "png", "svg", "pdf"
 // The file dialog's filters, in the order of PictureFormat.
 QStringList PictureFilters();
-// "Фокорама — собирающая линза.png" and the like.
-QString DefaultPictureName(bool diverging, PictureFormat format);
+// "Фокорама — " and the scene's title (SceneTitle), as "Фокорама — собирающая
+// линза, предмет между F и 2F.png".
+QString DefaultPictureName(const QString& sceneTitle, PictureFormat format);
 
 }  // namespace foko
