@@ -17,6 +17,7 @@
 #include <cmath>
 
 #include "app/windows.h"
+#include "scene/null_canvas.h"
 #include "scene/painter_canvas.h"
 #include "scene/qimage_canvas.h"
 
@@ -43,25 +44,6 @@ void StartLike(Canvas& canvas, const Picture& picture) {
   canvas.fill = picture.fill;
   canvas.font = picture.font;
 }
-
-// A canvas that draws nothing: a rehearsal that tells whether the picture
-// can be drawn before anything is sent to a printer.
-class NullCanvas : public Canvas {
- public:
-  explicit NullCanvas(QSize size) : size_(size) {}
-  int Width() const override { return size_.width(); }
-  int Height() const override { return size_.height(); }
-  void Line(Pixel, Pixel, Pixel, Pixel) override {}
-  void SetPixel(Pixel, Pixel, TColor) override {}
-  void Ellipse(Pixel, Pixel, Pixel, Pixel) override {}
-  void Text(Pixel, Pixel, std::string_view) override {}
-
- protected:
-  void FillWhite() override {}
-
- private:
-  QSize size_;
-};
 
 // A usable scale: at least the area's size, at most what an image format
 // can hold.
@@ -259,7 +241,7 @@ ExportResult SavePicture(const Picture& picture, const QString& path, PictureFor
 ExportResult PrintPicture(const Picture& picture, QPrinter& printer) {
   // Rehearse first, so that a picture that cannot be drawn does not start a
   // page.
-  NullCanvas rehearsal(picture.size);
+  NullCanvas rehearsal(picture.size.width(), picture.size.height());
   StartLike(rehearsal, picture);
   if (ExportResult r = FromRedraw(picture.draw(rehearsal)); !r.ok) return r;
 
@@ -287,10 +269,9 @@ PictureFormat FormatOfPath(const QString& path, PictureFormat fallback) {
   return row ? row->id : fallback;
 }
 
-QString DefaultPictureName(bool diverging, PictureFormat format) {
-  return AppTitle() + QStringLiteral(" — ") +
-         (diverging ? QStringLiteral("рассеивающая линза") : QStringLiteral("собирающая линза")) +
-         QStringLiteral(".") + QLatin1String(RowOf(format).extension);
+QString DefaultPictureName(const QString& sceneTitle, PictureFormat format) {
+  return AppTitle() + QStringLiteral(" — ") + sceneTitle + QStringLiteral(".") +
+         QLatin1String(RowOf(format).extension);
 }
 
 QString AskSavePath(QWidget* parent, const QString& suggested) {

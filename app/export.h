@@ -63,8 +63,9 @@ ExportResult PrintPicture(const Picture& picture, QPrinter& printer);
 
 // The format a file name asks for by its extension; otherwise fallback.
 PictureFormat FormatOfPath(const QString& path, PictureFormat fallback);
-// "Фокорама — собирающая линза.png" and the like.
-QString DefaultPictureName(bool diverging, PictureFormat format);
+// "Фокорама — " and the scene's title (SceneTitle), as "Фокорама — собирающая
+// линза, предмет между F и 2F.png".
+QString DefaultPictureName(const QString& sceneTitle, PictureFormat format);
 
 // The standard file dialog with the picture formats: asks where to save the
 // picture, suggesting a path; empty when cancelled. The answer carries a

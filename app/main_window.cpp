@@ -24,11 +24,17 @@
 #include <QToolButton>
 #include <QWindow>
 #include <exception>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "app/drawing_area.h"
+#include "app/hints.h"
 #include "app/layout.h"
+#include "app/scale_fit.h"
+#include "app/wheel_steps.h"
+#include "scene/info_panel.h"
+#include "scene/null_canvas.h"
 #include "settings/styles_file.h"
 #include "util/files.h"
 
@@ -214,6 +220,76 @@ void TForm1::CreateControls() {
 
   CreateExportActions();
   CreateDragHooks();
+  CreateScaleControls();
+  CreateHints();
+}
+
+void TForm1::CreateScaleControls() {
+  FitAction = new QAction(QStringLiteral("Вписать"), this);
+  FitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+  FitAction->setShortcutContext(Qt::WindowShortcut);
+  connect(FitAction, &QAction::triggered, this, &TForm1::FitScale);
+  auto* separator = new QAction(this);
+  separator->setSeparator(true);
+  Label1->addAction(separator);
+  Label1->addAction(FitAction);
+  // The plain wheel over the picture changes the scale; Ctrl+wheel is the
+  // area's own.
+  Label1->installEventFilter(new WheelSteps(this, [this](int steps) { StepScale(steps); }));
+  // A click on the picture takes the focus from an edit, so that Ctrl+C, S
+  // and P act on the picture; Tab still passes the picture by.
+  Label1->setFocusPolicy(Qt::ClickFocus);
+}
+
+void TForm1::CreateHints() {
+  std::array<QToolButton*, 4> buttons = {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4};
+  for (size_t i = 0; i < buttons.size(); ++i)
+    buttons[i]->setShortcut(QKeySequence(QString::fromLatin1(kSpeedButtonKeys[i])));
+  // Each group toggles both its buttons; one of each is enough.
+  connect(SpeedButton2, &QToolButton::toggled, this, &TForm1::ApplyHints);
+  connect(SpeedButton4, &QToolButton::toggled, this, &TForm1::ApplyHints);
+  ApplyHints();
+}
+
+void TForm1::ApplyHints() {
+  const ControlHints h = HintsFor(SpeedButton4->isChecked(), SpeedButton2->isChecked());
+  auto set = [](QWidget* w, const std::string& text) {
+    w->setToolTip(QString::fromStdString(text));
+  };
+  std::array<QToolButton*, 4> buttons = {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4};
+  for (size_t i = 0; i < buttons.size(); ++i) set(buttons[i], h.SpeedButton[i]);
+  std::array<QSlider*, 3> sliders = {TrackBar1, TrackBar2, TrackBar3};
+  for (size_t i = 0; i < sliders.size(); ++i) set(sliders[i], h.TrackBar[i]);
+  for (size_t i = 0; i < CheckBox.size(); ++i) set(CheckBox[i], h.CheckBox[i]);
+  set(Button1, h.Button1);
+}
+
+void TForm1::StepScale(int steps) {
+  const char separator = SystemDecimalSeparator();
+  const std::optional<double> k = TextToFloat(Edit2->text().toStdString(), separator);
+  if (!k) return;  // the red line already names the field
+  if (const auto text = ScaleStepText(*k, steps, separator))
+    Edit2->setText(QString::fromStdString(*text));
+}
+
+void TForm1::FitScale() {
+  // Where the image lies does not depend on the scale: a construction at
+  // k = 1, on a canvas of the area's size that keeps nothing, finds it also
+  // when the scale in force cannot be drawn.
+  const char separator = SystemDecimalSeparator();
+  SceneControls controls = ReadControls();
+  controls.Edit2.assign(1, '1');
+  TScene probe = scene_;
+  const int width = Label1->canvas().Width(), height = Label1->canvas().Height();
+  NullCanvas canvas(width, height);
+  try {
+    if (env_.redraw(controls, separator, probe, styles_, canvas).outcome != RedrawOutcome::Drawn)
+      return;
+  } catch (const std::exception&) {
+    return;  // nothing to fit; the picture says what is wrong
+  }
+  if (const auto text = FitScaleText(probe, SpeedButton4->isChecked(), width, height, separator))
+    Edit2->setText(QString::fromStdString(*text));
 }
 
 void TForm1::CreateExportActions() {
@@ -479,8 +555,10 @@ void TForm1::SavePictureAs() {
   if (folder.isEmpty() || !QFileInfo(folder).isDir())
     folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
   if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
-  const QString suggested =
-      QDir(folder).filePath(DefaultPictureName(SpeedButton2->isChecked(), saveFormat_));
+  const QString suggested = QDir(folder).filePath(DefaultPictureName(
+      QString::fromStdString(
+          SceneTitle(SpeedButton2->isChecked(), !SpeedButton4->isChecked(), scene_.A1, scene_.F)),
+      saveFormat_));
   const QString path = env_.askSavePath ? env_.askSavePath(this, suggested) : QString();
   if (!path.isEmpty()) SavePictureTo(path);
 }

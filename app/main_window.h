@@ -104,6 +104,8 @@ class TForm1 : public QWidget {
   QAction* CopyAction = nullptr;
   QAction* SaveAction = nullptr;
   QAction* PrintAction = nullptr;
+  // "Вписать" (Ctrl+F, and in the picture's menu): the scale that fits.
+  QAction* FitAction = nullptr;
 
   TScene& Scene() { return scene_; }
   StyleSet& Styles() { return styles_; }
@@ -132,6 +134,11 @@ class TForm1 : public QWidget {
   bool SavePictureTo(const QString& path);
   void PrintPicture();
 
+  // Writes into Edit2 the scale at which object and image fit the area.
+  void FitScale();
+  // Writes into Edit2 the scale after this many wheel steps.
+  void StepScale(int steps);
+
   // What the picture on the area was drawn from, for grabbing its object.
   DragScene CurrentDragScene() const;
 
@@ -150,6 +157,10 @@ class TForm1 : public QWidget {
   void CreateExportActions();
   void CreateDragHooks();
   void FollowFrame();
+  void CreateScaleControls();
+  void CreateHints();
+  // The hints of the controls for the object kind and lens now chosen.
+  void ApplyHints();
 
   MainWindowEnv env_;
   TScene scene_;

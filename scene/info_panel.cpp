@@ -254,4 +254,25 @@ void RisInfo(DrawContext& ctx, bool IsSegment) {
     PlotInfoLine(c, line.offset, line.shrink, y, line.text);
 }
 
+std::string SceneTitle(bool diverging, bool IsSegment, double A1, double F) {
+  std::string title = diverging ? "рассеивающая линза, " : "собирающая линза, ";
+  title += IsSegment ? "предмет " : "точка ";
+  // The panel's class, in short words; a diverging lens keeps the same
+  // words for where its object stands. At the lens no class applies.
+  if (A1 == 0) return title + "у линзы";
+  switch (PlaceOf(A1, F)) {
+    case Place::Beyond2F:
+      return title + "за двойным фокусом";
+    case Place::At2F:
+      return title + "в двойном фокусе";
+    case Place::Between:
+      return title + "между F и 2F";
+    case Place::AtF:
+      return title + "в фокусе";
+    case Place::InsideF:
+      break;
+  }
+  return title + "между фокусом и линзой";
+}
+
 }  // namespace foko

@@ -33,4 +33,9 @@ InfoPanel ComposeInfo(const TScene& s, bool IsSegment, char decimalSeparator);
 // separator, no thousands separator.
 std::string FormatValue(double v, int32_t Digits, char decimalSeparator);
 
+// Names the scene in a few words for a file name: the lens and where the
+// object stands, in the classes of the panel, as "собирающая линза, предмет
+// между F и 2F" (a point object is "точка").
+std::string SceneTitle(bool diverging, bool IsSegment, double A1, double F);
+
 }  // namespace foko

@@ -297,4 +297,32 @@ TEST_F(EndToEnd, TypingThroughValuesThatCannotBeDrawnOpensNoWindowAndLosesNoKey)
   }
 }
 
+// The wheel over the picture and Ctrl+F change k, as the 2F marks show: two
+// notches towards the user take k from 10 to 6,4 (marks 64 pixels from the
+// lens), and fitting the start scene into the 920 × 420 area gives 12.
+TEST_F(EndToEnd, WheelAndCtrlFChangeTheScale) {
+  ASSERT_NO_FATAL_FAILURE(Start({{"LC_ALL", "ru_RU.UTF-8"}}));
+  std::string why;
+  const QImage start =
+      ShotWhen([&why](const QImage& shot) { return PictureAsExpected(shot, &why); });
+  ASSERT_TRUE(PictureAsExpected(start, &why)) << why;
+  auto marksAt = [](const QImage& shot, int offset) {
+    return Count(shot, QRect(kAreaLeft + 460 - offset, 205, 1, 4), kTick) +
+           Count(shot, QRect(kAreaLeft + 460 + offset, 212, 1, 4), kTick);
+  };
+  ASSERT_TRUE(Shell("xdotool windowfocus --sync " + window + " mousemove --window " + window +
+                    " 400 100 click 5 click 5"));
+  const QImage wheeled = ShotWhen([&](const QImage& shot) { return marksAt(shot, 64) > 0; });
+  EXPECT_GT(marksAt(wheeled, 64), 0) << "k is not 6,4";
+  ASSERT_TRUE(Shell("xdotool key ctrl+f"));
+  const QImage fitted = ShotWhen([&](const QImage& shot) { return marksAt(shot, 120) > 0; });
+  EXPECT_GT(marksAt(fitted, 120), 0) << "k is not 12";
+  EXPECT_EQ(Windows().size(), 1u);
+  if (HasFailure()) {
+    wheeled.save(QString::fromStdString((work / "wheel.png").string()));
+    fitted.save(QString::fromStdString((work / "fit.png").string()));
+    ADD_FAILURE() << "screenshots in " << work;
+  }
+}
+
 }  // namespace

@@ -271,17 +271,26 @@ TEST_F(ExportWindow, APictureThatCannotBeDrawnIsNotSaved) {
   EXPECT_EQ(Entries(), QStringList{QStringLiteral("picture.png")});
 }
 
-TEST_F(ExportWindow, SaveAsSuggestsANameAfterTheLens) {
+// The name says the lens and where the object stands, so pictures of the
+// classic positions do not overwrite each other.
+TEST_F(ExportWindow, SaveAsSuggestsANameAfterTheScene) {
   answer = Path(QStringLiteral("урок.svg"));
   form->SaveAction->trigger();
   form->SpeedButton2->click();
-  answer.clear();  // cancelled
+  form->TrackBar1->setValue(75);  // 1.5 F
+  answer.clear();                 // cancelled
   form->SaveAction->trigger();
-  ASSERT_EQ(suggestions.size(), 2);
+  form->SpeedButton4->click();
+  form->TrackBar1->setValue(0);
+  form->SaveAction->trigger();
+  ASSERT_EQ(suggestions.size(), 3);
   EXPECT_EQ(QFileInfo(suggestions[0]).fileName(),
-            QStringLiteral("Фокорама — собирающая линза.png"));
+            QStringLiteral("Фокорама — собирающая линза, предмет за двойным фокусом.png"));
   // The next suggestion is in the folder and format of the last save.
-  EXPECT_EQ(suggestions[1], Path(QStringLiteral("Фокорама — рассеивающая линза.svg")));
+  EXPECT_EQ(suggestions[1],
+            Path(QStringLiteral("Фокорама — рассеивающая линза, предмет между F и 2F.svg")));
+  EXPECT_EQ(suggestions[2],
+            Path(QStringLiteral("Фокорама — рассеивающая линза, точка у линзы.svg")));
   EXPECT_EQ(Entries(), QStringList{QStringLiteral("урок.svg")});
   EXPECT_TRUE(reporter.boxes.empty());
 }
@@ -326,7 +335,8 @@ TEST_F(ExportWindow, RightButtonMenuAndShortcuts) {
     if (!a->isSeparator()) texts << a->text() + QStringLiteral(" ") + a->shortcut().toString();
   EXPECT_EQ(texts, (QStringList{QStringLiteral("Копировать рисунок Ctrl+C"),
                                 QStringLiteral("Сохранить рисунок как... Ctrl+S"),
-                                QStringLiteral("Печать... Ctrl+P")}));
+                                QStringLiteral("Печать... Ctrl+P"),
+                                QStringLiteral("Вписать Ctrl+F")}));
 
   form->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
@@ -355,13 +365,37 @@ TEST_F(ExportWindow, RightButtonMenuAndShortcuts) {
   EXPECT_EQ(form->Edit2->text(), QStringLiteral("10"));
 }
 
+// After typing a value, a click on the picture makes Ctrl+C copy the
+// picture, not the edit's text; Tab still passes the picture by.
+TEST_F(ExportWindow, ClickOnThePictureThenCtrlCCopiesThePicture) {
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  clipboard->clear();
+  form->Edit1->setFocus();
+  form->Edit1->selectAll();
+  QTest::keyClicks(form->Edit1, QStringLiteral("7"));
+  QTest::mouseClick(form->Label1, Qt::LeftButton, {}, QPoint(20, 200));
+  EXPECT_EQ(QApplication::focusWidget(), form->Label1);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+  const QMimeData* data = clipboard->mimeData();
+  ASSERT_TRUE(data->hasImage());
+  EXPECT_EQ(Rgb(qvariant_cast<QImage>(data->imageData())), Rgb(Screen()));
+  EXPECT_EQ(form->Edit1->text(), QStringLiteral("7"));
+
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_NE(QApplication::focusWidget(), form->Label1);
+  EXPECT_FALSE(form->Label1->focusPolicy() & Qt::TabFocus);
+}
+
 // The standard dialog: picking another format changes the name with it, and
 // a name without a picture extension gets the chosen one.
 TEST(SaveDialog, TheNameFollowsTheChosenFormat) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QString suggested =
-      QDir(dir.path()).filePath(DefaultPictureName(false, DefaultPictureFormat()));
+      QDir(dir.path())
+          .filePath(DefaultPictureName(QStringLiteral("собирающая линза"), DefaultPictureFormat()));
   QString shownName;
   QTimer::singleShot(0, [&] {
     auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());

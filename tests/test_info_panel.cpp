@@ -334,5 +334,28 @@ TEST_F(ComposeInfoTest, RisInfoWritesBothColumnsWithoutBackground) {
   for (const CanvasCall& t : texts) EXPECT_FALSE(t.fill.solid) << t.text;
 }
 
+// The title names the class the panel shows, so that pictures of the classic
+// positions get names of their own.
+TEST(SceneTitle, Table) {
+  struct Row {
+    bool diverging, segment;
+    double A1;
+    const char* want;
+  };
+  const Row rows[] = {
+      {false, true, 30, "собирающая линза, предмет за двойным фокусом"},
+      {false, true, 10, "собирающая линза, предмет в двойном фокусе"},
+      {false, true, 7.5, "собирающая линза, предмет между F и 2F"},
+      {false, true, 5, "собирающая линза, предмет в фокусе"},
+      {false, true, 2.5, "собирающая линза, предмет между фокусом и линзой"},
+      {false, true, 0, "собирающая линза, предмет у линзы"},
+      {true, true, 7.5, "рассеивающая линза, предмет между F и 2F"},
+      {true, true, 0, "рассеивающая линза, предмет у линзы"},
+      {false, false, 7.5, "собирающая линза, точка между F и 2F"},
+      {true, false, 2.5, "рассеивающая линза, точка между фокусом и линзой"},
+  };
+  for (const Row& r : rows) EXPECT_EQ(SceneTitle(r.diverging, r.segment, r.A1, 5), r.want);
+}
+
 }  // namespace
 }  // namespace foko

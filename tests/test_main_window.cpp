@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
+#include <QWheelEvent>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -24,6 +25,7 @@
 
 #include "app/drawing_area.h"
 #include "app/key_filter.h"
+#include "app/hints.h"
 #include "app/main_window.h"
 #include "app/message_reporter.h"
 #include "tests/support/picture_probe.h"
@@ -229,7 +231,7 @@ TEST_F(MainWindowTest, SizesAreOuterSizesOnceTheFrameIsKnown) {
 
     // The window manager frames the window without telling it by any event.
     framed = true;
-    QTest::qWaitFor([&] { return form.size() != QSize(953, 524); }, 1000);
+    (void)QTest::qWaitFor([&] { return form.size() != QSize(953, 524); }, 1000);
     EXPECT_EQ(form.size(), row.client);
     EXPECT_EQ(form.minimumSize(), row.least);
     EXPECT_EQ(form.Label1->size(), QSize(row.client.width() - 80, row.client.height() - 80));
@@ -526,6 +528,106 @@ TEST_F(MainWindowTest, TypingThroughAZeroScaleLosesNoKey) {
   const QImage& image = f->Label1->canvas().image();
   EXPECT_EQ(RedLinePixels(image), 0);
   EXPECT_EQ(QColor(image.pixel(f->Scene().X0, f->Scene().Y0 - 40)), QColor(128, 0, 0));
+}
+
+// The plain wheel over the picture writes k into its edit in steps of 1.25,
+// rounded to two digits; Ctrl+wheel is not the scale's.
+TEST_F(MainWindowTest, WheelOverThePictureStepsTheScale) {
+  auto form = Make();
+  TForm1* f = form.get();
+  auto wheel = [f](int delta, Qt::KeyboardModifiers modifiers = {}) {
+    const QPointF at(100, 100);
+    QWheelEvent event(at, f->Label1->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      modifiers, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(f->Label1, &event);
+  };
+  struct Row {
+    const char* name;
+    std::function<void()> act;
+    const char* edit;
+    double k;
+  };
+  const Row rows[] = {
+      {"one notch away", [&] { wheel(120); }, "13", 13},
+      {"one notch back", [&] { wheel(-120); }, "10", 10},
+      {"two notches in one event", [&] { wheel(-240); }, "6.4", 6.4},
+      {"half a notch does nothing yet", [&] { wheel(60); }, "6.4", 6.4},
+      {"the other half makes the step", [&] { wheel(60); }, "8", 8},
+      {"Ctrl+wheel leaves k", [&] { wheel(120, Qt::ControlModifier); }, "8", 8},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    r.act();
+    EXPECT_EQ(f->Edit2->text(), QString::fromLatin1(r.edit));
+    EXPECT_EQ(f->Scene().K, r.k);  // the picture was drawn at it
+  }
+  // A k the edit cannot read stays as typed; its red line says why.
+  f->Edit2->setText(QStringLiteral("abc"));
+  wheel(120);
+  EXPECT_EQ(f->Edit2->text(), QStringLiteral("abc"));
+  EXPECT_TRUE(shown.empty());
+}
+
+// Ctrl+F finds the scale at which object and image fit, also from a k that
+// cannot be drawn, and writes it into the edit.
+TEST_F(MainWindowTest, CtrlFFitsTheScale) {
+  auto form = Make();
+  TForm1* f = form.get();
+  f->resize(1000, 500);        // an area of 920 × 420
+  f->TrackBar1->setValue(60);  // 1.2 F: the image at 6 F, five times the object
+  f->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+  for (const char* start : {"10", "0"}) {
+    SCOPED_TRACE(start);
+    f->Edit2->setText(QString::fromLatin1(start));
+    QTest::keyClick(f, Qt::Key_F, Qt::ControlModifier);
+    // The image, 75 high, takes 90 % of the 209 pixels below the axis.
+    EXPECT_EQ(f->Edit2->text(), QStringLiteral("2.5"));
+    EXPECT_EQ(f->Scene().K, 2.5);
+    EXPECT_EQ(RedLinePixels(f->Label1->canvas().image()), 0);
+  }
+  EXPECT_TRUE(shown.empty());
+}
+
+// Every control but the drawing area has a hint; those of the check boxes
+// and sliders follow the object kind and the lens, which F2 … F5 choose.
+TEST_F(MainWindowTest, HintsFollowTheModeAndKeysPressTheButtons) {
+  auto form = Make(fake.Handler());
+  TForm1* f = form.get();
+  for (QWidget* w : f->findChildren<QWidget*>()) {
+    if (qobject_cast<QToolButton*>(w) || qobject_cast<QSlider*>(w) || qobject_cast<QCheckBox*>(w) ||
+        qobject_cast<QLineEdit*>(w) || qobject_cast<QPushButton*>(w)) {
+      EXPECT_FALSE(w->toolTip().isEmpty()) << w->objectName().toStdString();
+    }
+  }
+  f->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+  struct Row {
+    Qt::Key key;
+    QToolButton* TForm1::*button;
+    bool point, diverging;
+  };
+  const Row rows[] = {
+      {Qt::Key_F3, &TForm1::SpeedButton2, false, true},
+      {Qt::Key_F5, &TForm1::SpeedButton4, true, true},
+      {Qt::Key_F2, &TForm1::SpeedButton1, true, false},
+      {Qt::Key_F4, &TForm1::SpeedButton3, false, false},
+  };
+  for (const Row& r : rows) {
+    QToolButton* button = f->*r.button;
+    SCOPED_TRACE(button->objectName().toStdString());
+    EXPECT_TRUE(button->toolTip().contains(QKeySequence(r.key).toString()));
+    QTest::keyClick(f, r.key);
+    QTRY_VERIFY(button->isChecked());
+    const ControlHints want = HintsFor(r.point, r.diverging);
+    EXPECT_EQ(f->CheckBox[1]->toolTip().toStdString(), want.CheckBox[1]);
+    EXPECT_EQ(f->CheckBox[2]->toolTip().toStdString(), want.CheckBox[2]);
+    EXPECT_EQ(f->TrackBar2->toolTip().toStdString(), want.TrackBar[1]);
+    // and the picture was drawn in the mode chosen
+    ASSERT_FALSE(fake.calls.empty());
+    EXPECT_EQ(fake.calls.back().SpeedButton4Down, r.point);
+    EXPECT_EQ(fake.calls.back().SpeedButton2Down, r.diverging);
+  }
 }
 
 TEST_F(MainWindowTest, StylesComeFromTheSettingsFile) {
