@@ -16,6 +16,7 @@
 
 #include "scene/painter_canvas.h"
 #include "scene/qimage_canvas.h"
+#include "scene/zoom_canvas.h"
 
 namespace foko {
 namespace {
@@ -108,6 +109,14 @@ ExportResult SaveFailure(const QString& path, const QString& reason) {
 }  // namespace
 
 ExportResult RenderImage(const Picture& picture, QImage& out) {
+  if (picture.pixelScale != 1) {
+    ScaledCanvas canvas(picture.size.expandedTo(QSize(1, 1)), picture.pixelScale);
+    StartLike(canvas, picture);
+    const ExportResult r = FromRedraw(picture.draw(canvas));
+    canvas.Flush();
+    if (r.ok) out = canvas.image();
+    return r;
+  }
   QImageCanvas canvas(picture.size.expandedTo(QSize(1, 1)));
   StartLike(canvas, picture);
   const ExportResult r = FromRedraw(picture.draw(canvas));
@@ -117,7 +126,7 @@ ExportResult RenderImage(const Picture& picture, QImage& out) {
 }
 
 ExportResult RenderSvg(const Picture& picture, QByteArray& out, double scale) {
-  scale = SaneScale(picture, scale);
+  scale = SaneScale(picture, scale * picture.zoom);
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
@@ -147,7 +156,7 @@ ExportResult RenderSvg(const Picture& picture, QByteArray& out, double scale) {
 }
 
 ExportResult RenderPdf(const Picture& picture, QByteArray& out, double scale) {
-  scale = SaneScale(picture, scale);
+  scale = SaneScale(picture, scale * picture.zoom);
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);

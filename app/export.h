@@ -21,12 +21,18 @@ namespace foko {
 // What draws the current picture: the redraw handler with the controls and
 // styles of the moment, on any canvas of the drawing area's size.
 struct Picture {
-  QSize size;                                 // the drawing area's, in pixels
+  QSize size;                                 // the drawing area's, in picture pixels
   std::function<RedrawResult(Canvas&)> draw;  // must not throw
   // The state the area's canvas is in; a drawing may rely on it.
   CanvasPen pen;
   CanvasFill fill;
   CanvasFont font;
+  // As the screen shows it: device pixels per picture pixel (the zoom times
+  // the screen's device pixel ratio) for the clipboard image and PNG, and
+  // the zoom alone for the size of SVG and PDF documents. At 1 the image is
+  // the raster canvas's, pixel for pixel.
+  double pixelScale = 1;
+  double zoom = 1;
 };
 
 enum class PictureFormat { Png, Svg, Pdf };
@@ -37,10 +43,11 @@ struct ExportResult {
   std::string message;
 };
 
-// The picture on the raster canvas: the same pixels as on the screen.
+// The picture as on the screen: the raster canvas's pixels, or at a pixel
+// scale the picture magnified as vectors.
 ExportResult RenderImage(const Picture& picture, QImage& out);
-// SVG and PDF documents of the picture, `scale` times the area's size; the
-// picture's geometry stays that of the area.
+// SVG and PDF documents of the picture, `scale` times its zoom times the
+// area's size; the picture's geometry stays that of the area.
 ExportResult RenderSvg(const Picture& picture, QByteArray& out, double scale = 1);
 ExportResult RenderPdf(const Picture& picture, QByteArray& out, double scale = 1);
 // Paints the picture on an active painter, fitted into target with its

@@ -14,6 +14,7 @@
 
 #include "app/drag.h"
 #include "app/export.h"
+#include "app/zoom.h"
 #include "scene/redraw.h"
 #include "scene/scene.h"
 #include "util/line_list.h"
@@ -81,6 +82,7 @@ struct MainWindowEnv {
   RedrawHandler redraw = SceneRedraw;
   AskSavePathFn askSavePath = AskSavePath;
   AskPrinterFn askPrinter = AskPrinter;
+  ZoomMemory zoomMemory = {};  // the zoom to open at and to keep; empty: 100 %
 };
 
 class TForm1 : public QWidget {
@@ -112,6 +114,11 @@ class TForm1 : public QWidget {
   QAction* CopyAction = nullptr;
   QAction* SaveAction = nullptr;
   QAction* PrintAction = nullptr;
+  // The presentation zoom: Ctrl+Plus (and Ctrl+=), Ctrl+Minus, Ctrl+0, also
+  // in the picture's context menu.
+  QAction* ZoomInAction = nullptr;
+  QAction* ZoomOutAction = nullptr;
+  QAction* ZoomResetAction = nullptr;
 
   TScene& Scene() { return scene_; }
   StyleSet& Styles() { return styles_; }
@@ -140,6 +147,11 @@ class TForm1 : public QWidget {
   bool SavePictureTo(const QString& path);
   void PrintPicture();
 
+  // Redraws the picture at the zoom (per cent, one of kZoomSteps) and
+  // remembers it for the next session.
+  void SetZoom(int percent);
+  int Zoom() const;
+
   // What the picture on the area was drawn from, for grabbing its object.
   DragScene CurrentDragScene() const;
 
@@ -156,6 +168,8 @@ class TForm1 : public QWidget {
   void ReportFault(const std::string& message);
   void CreateExportActions();
   void CreateDragHooks();
+  void CreateZoomActions();
+  void UpdateZoomActions();
 
   MainWindowEnv env_;
   TScene scene_;
