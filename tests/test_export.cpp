@@ -322,7 +322,10 @@ TEST_F(ExportWindow, RightButtonMenuAndShortcuts) {
     if (!a->isSeparator()) texts << a->text() + QStringLiteral(" ") + a->shortcut().toString();
   EXPECT_EQ(texts, (QStringList{QStringLiteral("Копировать рисунок Ctrl+C"),
                                 QStringLiteral("Сохранить рисунок как... Ctrl+S"),
-                                QStringLiteral("Печать... Ctrl+P")}));
+                                QStringLiteral("Печать... Ctrl+P"),
+                                QStringLiteral("Увеличить рисунок Ctrl++"),
+                                QStringLiteral("Уменьшить рисунок Ctrl+-"),
+                                QStringLiteral("Обычный размер Ctrl+0")}));
 
   form->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
