@@ -191,6 +191,16 @@ void PainterCanvas::Text(Pixel x, Pixel y, std::string_view utf8) {
   const QPointF at(static_cast<double>(x), static_cast<double>(y));
   if (fill.solid)
     p_.fillRect(QRectF(at, QSizeF(width, fm.height())), QImageCanvas::ColorOf(fill.color));
+  if (p_.device() && p_.device()->devType() == QInternal::Image) {
+    // An image honours the spacing, so the text is set in the screen's font
+    // as it is; every text then shares one transform, and its glyphs come
+    // from the cache instead of being rendered anew for each text's own
+    // narrowing (the picture magnified on the screen redraws at every input).
+    p_.setFont(spaced);
+    p_.setPen(QImageCanvas::ColorOf(font.color));
+    p_.drawText(at + QPointF(0, fm.ascent()), s);
+    return;
+  }
   p_.save();
   p_.translate(at + QPointF(0, fm.ascent()));
   if (width > 0 && natural > 0) p_.scale(width / natural, 1);
