@@ -13,6 +13,7 @@
 #include <QSaveFile>
 #include <QSvgGenerator>
 #include <cmath>
+#include <cstring>
 
 #include "scene/painter_canvas.h"
 #include "scene/qimage_canvas.h"
@@ -22,6 +23,8 @@ namespace foko {
 namespace {
 
 constexpr const char* kTitle = "Фокорама";
+// What ends the name of a double-size PNG, as icons for high-DPI screens.
+constexpr const char* kDoubleMark = "@2x";
 // Pixels of the picture per inch: a pixel of the screen it was drawn for.
 constexpr double kPictureDpi = 96;
 // Device pixels per inch of the PDF; text and lines are vectors anyway.
@@ -198,9 +201,12 @@ ExportResult SavePicture(const Picture& picture, const QString& path, PictureFor
   // file system untouched.
   QByteArray bytes;
   switch (format) {
-    case PictureFormat::Png: {
+    case PictureFormat::Png:
+    case PictureFormat::Png2x: {
+      Picture sized = picture;
+      if (format == PictureFormat::Png2x) sized.pixelScale *= 2;
       QImage image;
-      if (ExportResult r = RenderImage(picture, image); !r.ok) return r;
+      if (ExportResult r = RenderImage(sized, image); !r.ok) return r;
       QBuffer buffer(&bytes);
       buffer.open(QIODevice::WriteOnly);
       QImageWriter writer(&buffer, "png");
@@ -256,7 +262,11 @@ ExportResult PrintPicture(const Picture& picture, QPrinter& printer) {
 
 PictureFormat FormatOfPath(const QString& path, PictureFormat fallback) {
   const QString suffix = QFileInfo(path).suffix().toLower();
-  if (suffix == QLatin1String("png")) return PictureFormat::Png;
+  if (suffix == QLatin1String("png"))
+    return QFileInfo(path).completeBaseName().endsWith(QLatin1String(kDoubleMark),
+                                                       Qt::CaseInsensitive)
+               ? PictureFormat::Png2x
+               : PictureFormat::Png;
   if (suffix == QLatin1String("svg")) return PictureFormat::Svg;
   if (suffix == QLatin1String("pdf")) return PictureFormat::Pdf;
   return fallback;
@@ -265,6 +275,7 @@ PictureFormat FormatOfPath(const QString& path, PictureFormat fallback) {
 QString ExtensionOf(PictureFormat format) {
   switch (format) {
     case PictureFormat::Png:
+    case PictureFormat::Png2x:
       return QStringLiteral("png");
     case PictureFormat::Svg:
       return QStringLiteral("svg");
@@ -276,13 +287,22 @@ QString ExtensionOf(PictureFormat format) {
 
 QStringList PictureFilters() {
   return {QStringLiteral("Рисунок PNG (*.png)"), QStringLiteral("Рисунок SVG (*.svg)"),
-          QStringLiteral("Документ PDF (*.pdf)")};
+          QStringLiteral("Документ PDF (*.pdf)"),
+          QStringLiteral("Рисунок PNG вдвое крупнее (*@2x.png)")};
 }
 
 QString DefaultPictureName(bool diverging, PictureFormat format) {
-  return QStringLiteral("Фокорама — ") +
-         (diverging ? QStringLiteral("рассеивающая линза") : QStringLiteral("собирающая линза")) +
-         QStringLiteral(".") + ExtensionOf(format);
+  return PictureFileName(
+      QStringLiteral("Фокорама — ") +
+          (diverging ? QStringLiteral("рассеивающая линза") : QStringLiteral("собирающая линза")),
+      format);
+}
+
+QString PictureFileName(QString baseName, PictureFormat format) {
+  if (baseName.endsWith(QLatin1String(kDoubleMark), Qt::CaseInsensitive))
+    baseName.chop(static_cast<qsizetype>(std::strlen(kDoubleMark)));
+  if (format == PictureFormat::Png2x) baseName += QLatin1String(kDoubleMark);
+  return baseName + QStringLiteral(".") + ExtensionOf(format);
 }
 
 }  // namespace foko

@@ -35,7 +35,9 @@ struct Picture {
   double zoom = 1;
 };
 
-enum class PictureFormat { Png, Svg, Pdf };
+// Png2x: a PNG twice the screen's size in each direction, for worksheets;
+// its file name ends in "@2x.png".
+enum class PictureFormat { Png, Svg, Pdf, Png2x };
 
 // ok, or a message for the user (Russian) saying what went wrong.
 struct ExportResult {
@@ -67,5 +69,8 @@ QString ExtensionOf(PictureFormat format);  // "png", "svg", "pdf"
 QStringList PictureFilters();
 // "Фокорама — собирающая линза.png" and the like.
 QString DefaultPictureName(bool diverging, PictureFormat format);
+// A file name of the format from a name without extension: the extension,
+// and "@2x" before it for Png2x only.
+QString PictureFileName(QString baseName, PictureFormat format);
 
 }  // namespace foko

@@ -93,6 +93,16 @@ QString AskSavePath(QWidget* parent, const QString& suggested) {
                        dialog.selectFile(QFileInfo(typed.first()).completeBaseName() +
                                          QStringLiteral(".") + ext);
                    });
+  // The double-size PNG is known by the end of its name, which comes and
+  // goes with its filter.
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                   [&dialog, filters](const QString& filter) {
+                     const qsizetype i = filters.indexOf(filter);
+                     const QStringList typed = dialog.selectedFiles();
+                     if (i < 0 || typed.isEmpty() || QFileInfo(typed.first()).isDir()) return;
+                     dialog.selectFile(PictureFileName(QFileInfo(typed.first()).completeBaseName(),
+                                                       static_cast<PictureFormat>(i)));
+                   });
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   QString path = dialog.selectedFiles().first();
   // A name with some other extension gets the chosen format's as well.
@@ -102,6 +112,10 @@ QString AskSavePath(QWidget* parent, const QString& suggested) {
   if (suffix != QLatin1String("png") && suffix != QLatin1String("svg") &&
       suffix != QLatin1String("pdf"))
     path += QStringLiteral(".") + ExtensionOf(format);
+  // The double size is known by its name.
+  if (format == PictureFormat::Png2x && FormatOfPath(path, format) == PictureFormat::Png)
+    path =
+        QFileInfo(path).dir().filePath(PictureFileName(QFileInfo(path).completeBaseName(), format));
   return path;
 }
 

@@ -102,14 +102,14 @@ void DrawStart(Canvas& canvas, SceneControls controls = {}, char separator = ','
 
 // A vector rendering of the scene on an area of `size`, `scale` times as
 // large: the reference a magnified picture must equal.
-QImage VectorRendering(QSize size, int scale, SceneControls controls = {}) {
+QImage VectorRendering(QSize size, int scale, SceneControls controls = {}, char separator = ',') {
   QImage image(size * scale, QImage::Format_RGB32);
   image.fill(Qt::white);
   {
     QPainter painter(&image);
     painter.scale(scale, scale);
     PainterCanvas canvas(painter, size);
-    DrawStart(canvas, controls);
+    DrawStart(canvas, controls, separator);
   }
   return image;
 }
@@ -368,6 +368,50 @@ TEST_F(ZoomWindow, ExportsShowThePictureAtTheZoom) {
   ASSERT_TRUE(RenderSvg(picture, svg).ok);
   EXPECT_TRUE(svg.contains("width=\"920\" height=\"420\"")) << svg.left(600).toStdString();
   EXPECT_TRUE(svg.contains("viewBox=\"0 0 920 420\""));
+  EXPECT_TRUE(reporter.boxes.empty());
+}
+
+TEST(DoublePng, IsKnownByItsName) {
+  struct Row {
+    const char* name;
+    const char* path;
+    PictureFormat want;
+  };
+  const Row rows[] = {
+      {"plain PNG", "/tmp/a.png", PictureFormat::Png},
+      {"double PNG", "/tmp/a@2x.png", PictureFormat::Png2x},
+      {"capitals", "/tmp/a@2X.PNG", PictureFormat::Png2x},
+      {"the mark elsewhere is no mark", "/tmp/a@2x b.png", PictureFormat::Png},
+      {"an SVG stays one", "/tmp/a@2x.svg", PictureFormat::Svg},
+  };
+  for (const Row& r : rows)
+    EXPECT_EQ(FormatOfPath(QString::fromUtf8(r.path), PictureFormat::Pdf), r.want) << r.name;
+  EXPECT_EQ(PictureFileName(QStringLiteral("a"), PictureFormat::Png2x), QStringLiteral("a@2x.png"));
+  EXPECT_EQ(PictureFileName(QStringLiteral("a@2x"), PictureFormat::Png2x),
+            QStringLiteral("a@2x.png"));
+  EXPECT_EQ(PictureFileName(QStringLiteral("a@2x"), PictureFormat::Svg), QStringLiteral("a.svg"));
+  EXPECT_EQ(DefaultPictureName(true, PictureFormat::Png2x),
+            QStringLiteral("Фокорама — рассеивающая линза@2x.png"));
+  EXPECT_EQ(PictureFilters().size(), 4);
+  EXPECT_TRUE(PictureFilters().last().contains(QStringLiteral("*@2x.png")));
+}
+
+TEST_F(ZoomWindow, DoublePngIsThePictureMagnifiedTwice) {
+  struct Row {
+    int zoom;
+    QSize picture;  // the picture's area
+    int scale;      // device pixels per picture pixel in the file
+  };
+  for (const Row& r : {Row{100, {920, 420}, 2}, Row{200, {460, 210}, 4}}) {
+    SCOPED_TRACE(r.zoom);
+    form->SetZoom(r.zoom);
+    const QString path = dir.filePath(QStringLiteral("picture@2x.png"));
+    ASSERT_TRUE(form->SavePictureTo(path));
+    const QImage saved(path);
+    ASSERT_EQ(saved.size(), QSize(1840, 840));
+    EXPECT_EQ(Rgb(saved),
+              VectorRendering(r.picture, r.scale, form->ReadControls(), SystemDecimalSeparator()));
+  }
   EXPECT_TRUE(reporter.boxes.empty());
 }
 
