@@ -2,6 +2,9 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
 
 namespace foko {
 
@@ -14,18 +17,34 @@ DrawingArea::DrawingArea(QWidget* parent) : QWidget(parent), canvas_(QSize(1, 1)
 }
 
 void DrawingArea::FitCanvas() {
-  const QSize want = size().expandedTo(QSize(1, 1));
-  if (canvas_.image().size() == want) return;
-  canvas_.Resize(want);
-  complete_ = QImage();
+  drawnRatio_ = devicePixelRatioF();
+  canvas_.Fit(size(), zoom_, drawnRatio_);
+  // A kept picture of another size, zoom or screen cannot be shown again.
+  const Fitting now{size(), zoom_, drawnRatio_};
+  if (!(now == fitted_)) complete_ = QImage();
+  fitted_ = now;
 }
 
-QImageCanvas& DrawingArea::canvas() {
+void DrawingArea::SetZoom(int percent) {
+  zoom_ = percent > 0 ? percent : kZoomNone;
+  FitCanvas();
+}
+
+QPoint DrawingArea::PictureAt(QPointF at) const {
+  // Picture pixel p covers [p, p + 1) × zoom of the area.
+  const auto map = [this](double v) {
+    const double p = std::floor(v * kZoomNone / zoom_);
+    return static_cast<int>(std::clamp(p, -1e9, 1e9));
+  };
+  return QPoint(map(at.x()), map(at.y()));
+}
+
+AreaCanvas& DrawingArea::canvas() {
   FitCanvas();
   return canvas_;
 }
 
-QImageCanvas& DrawingArea::StartDrawing() {
+AreaCanvas& DrawingArea::StartDrawing() {
   FitCanvas();
   if (!showsComplete_) RestoreComplete();
   return canvas_;
@@ -50,11 +69,22 @@ void DrawingArea::paintEvent(QPaintEvent* event) {
   canvas_.Flush();
   QPainter p(this);
   const QImage& image = canvas_.image();
-  p.drawImage(event->rect().topLeft(), image, event->rect());
+  QRect covered = image.rect();
+  if (!canvas_.Scaled()) {
+    p.drawImage(event->rect().topLeft(), image, event->rect());
+  } else {
+    // Device pixels one to one: the image is as many device pixels as the
+    // area (or a few fewer, see PictureArea).
+    const double ratio = devicePixelRatioF();
+    const QRectF target(0, 0, image.width() / ratio, image.height() / ratio);
+    p.drawImage(target, image);
+    covered = target.toAlignedRect();
+  }
   // Parts of the area the image does not reach yet (between a resize and the
   // redraw that follows it) show white.
-  const QRegion rest = QRegion(event->rect()) - QRegion(image.rect());
+  const QRegion rest = QRegion(event->rect()) - QRegion(covered);
   for (const QRect& r : rest) p.fillRect(r, Qt::white);
+  if (devicePixelRatioF() != drawnRatio_) emit pictureOutdated();
 }
 
 void DrawingArea::resizeEvent(QResizeEvent* event) {
@@ -62,8 +92,8 @@ void DrawingArea::resizeEvent(QResizeEvent* event) {
   FitCanvas();
 }
 
-void DrawingArea::HoverAt(QPoint at) {
-  if (hooks_.canGrab && hooks_.canGrab(at))
+void DrawingArea::HoverAt(QPointF at) {
+  if (hooks_.canGrab && hooks_.canGrab(PictureAt(at)))
     setCursor(Qt::OpenHandCursor);
   else
     unsetCursor();
@@ -74,7 +104,7 @@ void DrawingArea::mousePressEvent(QMouseEvent* event) {
     pressed_ = true;
     dragging_ = false;
     pressAt_ = event->position().toPoint();
-    holding_ = hooks_.grab && hooks_.grab(pressAt_);
+    holding_ = hooks_.grab && hooks_.grab(PictureAt(event->position()));
     if (holding_) setCursor(Qt::ClosedHandCursor);
   }
   QWidget::mousePressEvent(event);
@@ -90,9 +120,9 @@ void DrawingArea::mouseMoveEvent(QMouseEvent* event) {
   }
   if (holding_) {
     if (!dragging_ && (at - pressAt_).manhattanLength() >= kDragStartDistance) dragging_ = true;
-    if (dragging_ && hooks_.drag) hooks_.drag(at);
+    if (dragging_ && hooks_.drag) hooks_.drag(PictureAt(event->position()));
   } else if (!(event->buttons() & Qt::LeftButton)) {
-    HoverAt(at);
+    HoverAt(event->position());
   }
   QWidget::mouseMoveEvent(event);
 }
@@ -107,10 +137,25 @@ void DrawingArea::mouseReleaseEvent(QMouseEvent* event) {
     holding_ = false;
     dragging_ = false;
     if (held && hooks_.release) hooks_.release();
-    HoverAt(event->position().toPoint());
+    HoverAt(event->position());
   }
   QWidget::mouseReleaseEvent(event);
   if (click) emit clicked();
+}
+
+void DrawingArea::wheelEvent(QWheelEvent* event) {
+  // The plain wheel is left to others.
+  if (!(event->modifiers() & Qt::ControlModifier)) {
+    QWidget::wheelEvent(event);
+    return;
+  }
+  event->accept();
+  // A notch is 120; fine-grained wheels and touchpads send parts of one.
+  wheelAngle_ += event->angleDelta().y();
+  const int steps = wheelAngle_ / 120;
+  if (steps == 0) return;
+  wheelAngle_ -= steps * 120;
+  emit zoomWheeled(steps);
 }
 
 }  // namespace foko

@@ -15,11 +15,13 @@
 #include <QSaveFile>
 #include <QSvgGenerator>
 #include <cmath>
+#include <cstring>
 
 #include "app/windows.h"
 #include "scene/null_canvas.h"
 #include "scene/painter_canvas.h"
 #include "scene/qimage_canvas.h"
+#include "scene/zoom_canvas.h"
 
 namespace foko {
 namespace {
@@ -85,6 +87,14 @@ ExportResult SaveFailure(const QString& path, const QString& reason) {
 }  // namespace
 
 ExportResult RenderImage(const Picture& picture, QImage& out) {
+  if (picture.pixelScale != 1) {
+    ScaledCanvas canvas(picture.size.expandedTo(QSize(1, 1)), picture.pixelScale);
+    StartLike(canvas, picture);
+    const ExportResult r = FromRedraw(picture.draw(canvas));
+    canvas.Flush();
+    if (r.ok) out = canvas.image();
+    return r;
+  }
   QImageCanvas canvas(picture.size.expandedTo(QSize(1, 1)));
   StartLike(canvas, picture);
   const ExportResult r = FromRedraw(picture.draw(canvas));
@@ -94,7 +104,7 @@ ExportResult RenderImage(const Picture& picture, QImage& out) {
 }
 
 ExportResult RenderSvg(const Picture& picture, QByteArray& out, double scale) {
-  scale = SaneScale(picture, scale);
+  scale = SaneScale(picture, scale * picture.zoom);
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
@@ -124,7 +134,7 @@ ExportResult RenderSvg(const Picture& picture, QByteArray& out, double scale) {
 }
 
 ExportResult RenderPdf(const Picture& picture, QByteArray& out, double scale) {
-  scale = SaneScale(picture, scale);
+  scale = SaneScale(picture, scale * picture.zoom);
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
@@ -162,7 +172,7 @@ ExportResult PaintPicture(const Picture& picture, QPainter& painter, const QRect
 }
 
 // The formats a picture is saved in. The id's values are named here only.
-enum class PictureFormat : int { Png, Svg, Pdf };
+enum class PictureFormat : int { Png, Svg, Pdf, Png2x };
 
 namespace {
 
@@ -179,18 +189,27 @@ ExportResult PngDocument(const Picture& picture, QByteArray& bytes) {
 struct FormatRow {
   PictureFormat id;
   const char* extension;    // lower case, without the dot
-  const char* description;  // the file dialog adds the extension's pattern
+  const char* mark;         // what ends the name before the dot, or ""
+  const char* description;  // the file dialog adds the name's pattern
   // The whole file, drawn at the area's size.
   ExportResult (*document)(const Picture& picture, QByteArray& bytes);
 };
 
 // In the order the save dialog offers them.
 constexpr FormatRow kFormats[] = {
-    {PictureFormat::Png, "png", "Рисунок PNG", PngDocument},
-    {PictureFormat::Svg, "svg", "Рисунок SVG",
+    {PictureFormat::Png, "png", "", "Рисунок PNG", PngDocument},
+    {PictureFormat::Svg, "svg", "", "Рисунок SVG",
      [](const Picture& picture, QByteArray& bytes) { return RenderSvg(picture, bytes); }},
-    {PictureFormat::Pdf, "pdf", "Документ PDF",
+    {PictureFormat::Pdf, "pdf", "", "Документ PDF",
      [](const Picture& picture, QByteArray& bytes) { return RenderPdf(picture, bytes); }},
+    // Twice the screen's size in each direction, for worksheets; named like
+    // the icons of high-DPI screens.
+    {PictureFormat::Png2x, "png", "@2x", "Рисунок PNG вдвое крупнее",
+     [](const Picture& picture, QByteArray& bytes) {
+       Picture doubled = picture;
+       doubled.pixelScale *= 2;
+       return PngDocument(doubled, bytes);
+     }},
 };
 
 const FormatRow& RowOf(PictureFormat format) {
@@ -207,10 +226,28 @@ const FormatRow* RowOfSuffix(const QString& suffix) {
   return nullptr;
 }
 
-// "Рисунок PNG (*.png)".
+// The row a file name asks for: by its extension, and by its mark where a
+// format has one ("a@2x.png"); null for none.
+const FormatRow* RowOfPath(const QString& path) {
+  const QFileInfo info(path);
+  const QString suffix = info.suffix().toLower(), base = info.completeBaseName();
+  const FormatRow* plain = nullptr;
+  for (const FormatRow& row : kFormats) {
+    if (suffix != QLatin1String(row.extension)) continue;
+    const QLatin1String mark(row.mark);
+    if (mark.size() == 0) {
+      if (!plain) plain = &row;
+    } else if (base.endsWith(mark, Qt::CaseInsensitive)) {
+      return &row;
+    }
+  }
+  return plain;
+}
+
+// "Рисунок PNG (*.png)", "Рисунок PNG вдвое крупнее (*@2x.png)".
 QString FilterOf(const FormatRow& row) {
-  return QString::fromUtf8(row.description) + QStringLiteral(" (*.") +
-         QLatin1String(row.extension) + QStringLiteral(")");
+  return QString::fromUtf8(row.description) + QStringLiteral(" (*") + QLatin1String(row.mark) +
+         QStringLiteral(".") + QLatin1String(row.extension) + QStringLiteral(")");
 }
 
 }  // namespace
@@ -265,21 +302,37 @@ PictureFormat DefaultPictureFormat() {
 }
 
 PictureFormat FormatOfPath(const QString& path, PictureFormat fallback) {
-  const FormatRow* row = RowOfSuffix(QFileInfo(path).suffix());
+  const FormatRow* row = RowOfPath(path);
   return row ? row->id : fallback;
 }
 
+QString PictureFileName(QString baseName, PictureFormat format) {
+  for (const FormatRow& row : kFormats) {
+    const QLatin1String mark(row.mark);
+    if (mark.size() > 0 && baseName.endsWith(mark, Qt::CaseInsensitive)) {
+      baseName.chop(mark.size());
+      break;
+    }
+  }
+  const FormatRow& row = RowOf(format);
+  return baseName + QLatin1String(row.mark) + QStringLiteral(".") + QLatin1String(row.extension);
+}
+
 QString DefaultPictureName(const QString& sceneTitle, PictureFormat format) {
-  return AppTitle() + QStringLiteral(" — ") + sceneTitle + QStringLiteral(".") +
-         QLatin1String(RowOf(format).extension);
+  return PictureFileName(AppTitle() + QStringLiteral(" — ") + sceneTitle, format);
+}
+
+QStringList PictureFilters() {
+  QStringList filters;
+  for (const FormatRow& row : kFormats) filters << FilterOf(row);
+  return filters;
 }
 
 QString AskSavePath(QWidget* parent, const QString& suggested) {
   QFileDialog dialog(parent, QStringLiteral("Сохранить рисунок как"));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  QStringList filters;
-  for (const FormatRow& row : kFormats) filters << FilterOf(row);
+  const QStringList filters = PictureFilters();
   dialog.setNameFilters(filters);
   // The row of a filter the dialog reports, or null.
   auto rowOfFilter = [filters](const QString& filter) -> const FormatRow* {
@@ -290,24 +343,28 @@ QString AskSavePath(QWidget* parent, const QString& suggested) {
   dialog.selectNameFilter(FilterOf(start));
   dialog.setDefaultSuffix(QLatin1String(start.extension));
   dialog.selectFile(suggested);
-  // Choosing another format changes the name's extension with it.
+  // Choosing another format changes the name's extension (and mark) with it.
   QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
                    [&dialog, rowOfFilter](const QString& filter) {
                      const FormatRow* row = rowOfFilter(filter);
                      if (!row) return;
-                     const QString ext = QLatin1String(row->extension);
-                     dialog.setDefaultSuffix(ext);
+                     dialog.setDefaultSuffix(QLatin1String(row->extension));
                      const QStringList typed = dialog.selectedFiles();
                      if (!typed.isEmpty() && !QFileInfo(typed.first()).isDir())
-                       dialog.selectFile(QFileInfo(typed.first()).completeBaseName() +
-                                         QStringLiteral(".") + ext);
+                       dialog.selectFile(
+                           PictureFileName(QFileInfo(typed.first()).completeBaseName(), row->id));
                    });
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   QString path = dialog.selectedFiles().first();
   // A name with some other extension gets the chosen format's as well.
-  const FormatRow* chosen = rowOfFilter(dialog.selectedNameFilter());
+  const FormatRow* chosenRow = rowOfFilter(dialog.selectedNameFilter());
+  const FormatRow& chosen = chosenRow ? *chosenRow : start;
   if (!RowOfSuffix(QFileInfo(path).suffix()))
-    path += QStringLiteral(".") + QLatin1String((chosen ? *chosen : start).extension);
+    path += QStringLiteral(".") + QLatin1String(chosen.extension);
+  // A format known by its mark gets it too.
+  if (QLatin1String(chosen.mark).size() > 0 && RowOfPath(path) != &chosen)
+    path = QFileInfo(path).dir().filePath(
+        PictureFileName(QFileInfo(path).completeBaseName(), chosen.id));
   return path;
 }
 

@@ -10,6 +10,7 @@
 #include <QRectF>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "scene/canvas.h"
@@ -24,16 +25,22 @@ namespace foko {
 // What draws the current picture: the redraw handler with the controls and
 // styles of the moment, on any canvas of the drawing area's size.
 struct Picture {
-  QSize size;                                 // the drawing area's, in pixels
+  QSize size;                                 // the drawing area's, in picture pixels
   std::function<RedrawResult(Canvas&)> draw;  // must not throw
   // The state the area's canvas is in; a drawing may rely on it.
   CanvasPen pen;
   CanvasFill fill;
   CanvasFont font;
+  // As the screen shows it: device pixels per picture pixel (the zoom times
+  // the screen's device pixel ratio) for the clipboard image and PNG, and
+  // the zoom alone for the size of SVG and PDF documents. At 1 the image is
+  // the raster canvas's, pixel for pixel.
+  double pixelScale = 1;
+  double zoom = 1;
 };
 
 // A file format of the picture. Its values are named only in the table of
-// formats in export.cpp; everything else asks that table.
+// formats in export.cpp (and by tests); everything else asks that table.
 enum class PictureFormat : int;
 // PNG: what the save dialog offers first, and the format of a name without
 // a known extension.
@@ -45,10 +52,11 @@ struct ExportResult {
   std::string message;
 };
 
-// The picture on the raster canvas: the same pixels as on the screen.
+// The picture as on the screen: the raster canvas's pixels, or at a pixel
+// scale the picture magnified as vectors.
 ExportResult RenderImage(const Picture& picture, QImage& out);
-// SVG and PDF documents of the picture, `scale` times the area's size; the
-// picture's geometry stays that of the area.
+// SVG and PDF documents of the picture, `scale` times its zoom times the
+// area's size; the picture's geometry stays that of the area.
 ExportResult RenderSvg(const Picture& picture, QByteArray& out, double scale = 1);
 ExportResult RenderPdf(const Picture& picture, QByteArray& out, double scale = 1);
 // Paints the picture on an active painter, fitted into target with its
@@ -66,6 +74,12 @@ PictureFormat FormatOfPath(const QString& path, PictureFormat fallback);
 // "Фокорама — " and the scene's title (SceneTitle), as "Фокорама — собирающая
 // линза, предмет между F и 2F.png".
 QString DefaultPictureName(const QString& sceneTitle, PictureFormat format);
+// A file name of the format from a name without extension: the format's
+// extension, and the mark that names some formats before it ("a@2x.png"); a
+// mark the name already ends in is replaced.
+QString PictureFileName(QString baseName, PictureFormat format);
+// The save dialog's filters, one per format, in the order it offers them.
+QStringList PictureFilters();
 
 // The standard file dialog with the picture formats: asks where to save the
 // picture, suggesting a path; empty when cancelled. The answer carries a

@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <QTranslator>
 #include <memory>
+#include <utility>
 
 #include "app/key_filter.h"
 #include "app/main_window.h"
@@ -44,7 +45,11 @@ int main(int argc, char** argv) {
       foko::ProgramFolder(),
       QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation).toStdString());
 
-  foko::TForm1 form(foko::MainWindowEnv{settings.load, &reporter});
+  foko::MainWindowEnv env;
+  env.settingsPath = settings.load;
+  env.reporter = &reporter;
+  env.zoomMemory = foko::UserZoomMemory();
+  foko::TForm1 form(std::move(env));
   auto* settingsDialog =
       new foko::TForm2(foko::SettingsEnv{&form.Styles(), &form.SettingsList(), settings.save,
                                          &reporter, [&form] { form.SpeedButton1Click(); }},

@@ -220,6 +220,7 @@ void TForm1::CreateControls() {
 
   CreateExportActions();
   CreateDragHooks();
+  CreateZoomActions();
   CreateScaleControls();
   CreateHints();
 }
@@ -470,7 +471,7 @@ SceneControls TForm1::ReadControls() const {
 
 RedrawResult TForm1::Redraw() {
   RedrawResult result;
-  QImageCanvas& canvas = Label1->StartDrawing();
+  AreaCanvas& canvas = Label1->StartDrawing();
   try {
     result = env_.redraw(ReadControls(), SystemDecimalSeparator(), scene_, styles_, canvas);
   } catch (const std::exception& e) {
@@ -517,8 +518,10 @@ DragScene TForm1::CurrentDragScene() const {
 
 Picture TForm1::CurrentPicture() {
   Picture picture;
-  const QImageCanvas& area = Label1->canvas();
-  picture.size = area.image().size();
+  const AreaCanvas& area = Label1->canvas();
+  picture.size = area.PictureSize();
+  picture.pixelScale = area.Scale();
+  picture.zoom = Label1->Zoom() / static_cast<double>(kZoomNone);
   picture.pen = area.pen;
   picture.fill = area.fill;
   picture.font = area.font;
@@ -583,6 +586,62 @@ void TForm1::PrintPicture() {
                                                                            : QPageLayout::Portrait);
   if (!env_.askPrinter || !env_.askPrinter(this, printer)) return;
   if (const ExportResult r = foko::PrintPicture(picture, printer); !r.ok) ReportFault(r.message);
+}
+
+void TForm1::CreateZoomActions() {
+  auto action = [this](const QString& text, QList<QKeySequence> keys, int steps) {
+    auto* a = new QAction(text, this);
+    a->setShortcuts(keys);
+    a->setShortcutContext(Qt::WindowShortcut);
+    connect(a, &QAction::triggered, this,
+            [this, steps] { SetZoom(steps == 0 ? kZoomSteps[0] : StepZoom(Zoom(), steps)); });
+    return a;
+  };
+  ZoomInAction =
+      action(QStringLiteral("Увеличить рисунок"),
+             {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)}, 1);
+  ZoomOutAction =
+      action(QStringLiteral("Уменьшить рисунок"), {QKeySequence(Qt::CTRL | Qt::Key_Minus)}, -1);
+  ZoomResetAction =
+      action(QStringLiteral("Обычный размер"), {QKeySequence(Qt::CTRL | Qt::Key_0)}, 0);
+  auto* separator = new QAction(this);
+  separator->setSeparator(true);
+  Label1->addAction(separator);
+  Label1->addAction(ZoomInAction);
+  Label1->addAction(ZoomOutAction);
+  Label1->addAction(ZoomResetAction);
+  connect(Label1, &DrawingArea::zoomWheeled, this,
+          [this](int steps) { SetZoom(StepZoom(Zoom(), steps)); });
+  connect(Label1, &DrawingArea::pictureOutdated, this, &TForm1::SpeedButton1Click,
+          Qt::QueuedConnection);
+  // The window opens at the zoom the user chose last; the first redraw is
+  // still to come.
+  const int start = env_.zoomMemory.load ? KnownZoom(env_.zoomMemory.load()) : kZoomSteps[0];
+  Label1->SetZoom(start);
+  UpdateZoomActions();
+}
+
+void TForm1::UpdateZoomActions() {
+  const int z = Zoom();
+  ZoomInAction->setEnabled(z < kZoomSteps.back());
+  ZoomOutAction->setEnabled(z > kZoomSteps.front());
+  ZoomResetAction->setEnabled(z != kZoomSteps.front());
+  ZoomResetAction->setText(z == kZoomSteps.front()
+                               ? QStringLiteral("Обычный размер")
+                               : QStringLiteral("Обычный размер (сейчас %1\u00A0%)").arg(z));
+}
+
+int TForm1::Zoom() const {
+  return Label1->Zoom();
+}
+
+void TForm1::SetZoom(int percent) {
+  percent = KnownZoom(percent);
+  if (percent == Zoom()) return;
+  Label1->SetZoom(percent);
+  UpdateZoomActions();
+  if (env_.zoomMemory.save) env_.zoomMemory.save(percent);
+  SpeedButton1Click();
 }
 
 void TForm1::Button1Click() {

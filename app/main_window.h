@@ -16,6 +16,7 @@
 #include "app/export.h"
 #include "app/outer_size.h"
 #include "app/windows.h"
+#include "app/zoom.h"
 #include "scene/redraw.h"
 #include "scene/scene.h"
 #include "util/line_list.h"
@@ -73,6 +74,7 @@ struct MainWindowEnv {
   AskSavePathFn askSavePath = AskSavePath;
   AskPrinterFn askPrinter = AskPrinter;
   FrameMarginsFn frameMargins = FrameMarginsOf;
+  ZoomMemory zoomMemory = {};  // the zoom to open at and to keep; empty: 100 %
 };
 
 class TForm1 : public QWidget {
@@ -106,6 +108,11 @@ class TForm1 : public QWidget {
   QAction* PrintAction = nullptr;
   // "Вписать" (Ctrl+F, and in the picture's menu): the scale that fits.
   QAction* FitAction = nullptr;
+  // The presentation zoom: Ctrl+Plus (and Ctrl+=), Ctrl+Minus, Ctrl+0, also
+  // in the picture's context menu.
+  QAction* ZoomInAction = nullptr;
+  QAction* ZoomOutAction = nullptr;
+  QAction* ZoomResetAction = nullptr;
 
   TScene& Scene() { return scene_; }
   StyleSet& Styles() { return styles_; }
@@ -138,6 +145,10 @@ class TForm1 : public QWidget {
   void FitScale();
   // Writes into Edit2 the scale after this many wheel steps.
   void StepScale(int steps);
+  // Redraws the picture at the zoom (per cent, one of kZoomSteps) and
+  // remembers it for the next session.
+  void SetZoom(int percent);
+  int Zoom() const;
 
   // What the picture on the area was drawn from, for grabbing its object.
   DragScene CurrentDragScene() const;
@@ -161,6 +172,8 @@ class TForm1 : public QWidget {
   void CreateHints();
   // The hints of the controls for the object kind and lens now chosen.
   void ApplyHints();
+  void CreateZoomActions();
+  void UpdateZoomActions();
 
   MainWindowEnv env_;
   TScene scene_;

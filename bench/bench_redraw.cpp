@@ -8,6 +8,11 @@
 // redraw/<scene>/<size>      lens only, full segment and full point scene
 //                            (converging and diverging)
 // extreme/<input>/<size>     extreme inputs, beside redraw/default/<size>
+// zoom200/<scene>/<size>     the window's canvas at zoom 200 % on an area of
+//                            <size> pixels (ratio 1): the picture of half the
+//                            area magnified as vectors
+// ratio2/<scene>/<size>      zoom 100 % on a screen of device pixel ratio 2:
+//                            <size> device pixels
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -17,6 +22,7 @@
 
 #include "scene/qimage_canvas.h"
 #include "scene/redraw.h"
+#include "scene/zoom_canvas.h"
 #include "settings/styles_file.h"
 #include "tests/support/recording_reporter.h"
 #include "util/cp1251.h"
@@ -145,6 +151,40 @@ void Redraw(benchmark::State& state, const BenchScene& scene, BenchSize size) {
   }
 }
 
+// The window's canvas at a zoom and device pixel ratio; `size` is in device
+// pixels, as fill_white's.
+struct Magnified {
+  const char* name;
+  int percent;
+  double ratio;
+};
+const Magnified kMagnified[] = {{"zoom200", 200, 1}, {"ratio2", 100, 2}};
+
+[[gnu::noinline]] RedrawResult RedrawAreaOnce(const BenchScene& scene, TScene& s,
+                                              AreaCanvas& canvas) {
+  return SpeedButton1Click(scene.controls, ',', s, scene.styles, canvas, scene.constructions);
+}
+
+void RedrawMagnified(benchmark::State& state, const BenchScene& scene, BenchSize size,
+                     Magnified m) {
+  const QSize area(static_cast<int>(size.width / m.ratio), static_cast<int>(size.height / m.ratio));
+  AreaCanvas canvas(area);
+  canvas.Fit(area, m.percent, m.ratio);
+  if (canvas.image().size() != QSize(size.width, size.height)) {
+    state.SkipWithError("the image is not of the benchmark's size");
+    return;
+  }
+  TScene s;
+  for (auto _ : state) {
+    const RedrawResult r = RedrawAreaOnce(scene, s, canvas);
+    if (r.outcome != scene.expect) {
+      state.SkipWithError(("unexpected outcome: " + r.message).c_str());
+      break;
+    }
+    benchmark::DoNotOptimize(canvas.image().constBits());
+  }
+}
+
 // The floor: Qt's own fill of an image of the same size and format.
 void FillWhite(benchmark::State& state, BenchSize size) {
   QImage image(QSize(size.width, size.height), QImage::Format_RGB32);
@@ -171,6 +211,12 @@ void RegisterAll() {
     for (const BenchScene& scene : Extremes())
       Configure(benchmark::RegisterBenchmark(
           ("extreme/" + scene.name + "/" + SizeName(size)).c_str(), Redraw, scene, size));
+    if (size.width < 1920) continue;
+    for (const Magnified& m : kMagnified)
+      for (const BenchScene& scene : Scenes())
+        Configure(benchmark::RegisterBenchmark(
+            (std::string(m.name) + "/" + scene.name + "/" + SizeName(size)).c_str(),
+            RedrawMagnified, scene, size, m));
   }
 }
 
@@ -179,8 +225,12 @@ void RegisterAll() {
 void WarmUp() {
   QImageCanvas canvas(QSize(920, 420));
   TScene s;
-  for (const BenchScene& scene : Scenes())
+  AreaCanvas magnified(QSize(920, 420));
+  magnified.Fit(QSize(920, 420), 200, 1);
+  for (const BenchScene& scene : Scenes()) {
     SpeedButton1Click(scene.controls, ',', s, scene.styles, canvas, scene.constructions);
+    SpeedButton1Click(scene.controls, ',', s, scene.styles, magnified, scene.constructions);
+  }
 }
 
 }  // namespace

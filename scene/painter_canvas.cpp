@@ -181,6 +181,20 @@ void PainterCanvas::Text(Pixel x, Pixel y, std::string_view utf8) {
   // Metrics of the font itself, not of the output device, so that every
   // output places the text alike.
   const QFontMetricsF fm(spaced);
+  if (p_.device() && p_.device()->devType() == QInternal::Image) {
+    // An image honours the spacing, so the text is set in the screen's font
+    // as it is; every text then shares one transform, and its glyphs come
+    // from the cache instead of being rendered anew for each text's own
+    // narrowing (the picture magnified on the screen redraws at every input).
+    const QPointF at(static_cast<double>(x), static_cast<double>(y));
+    if (fill.solid)
+      p_.fillRect(QRectF(at, QSizeF(fm.horizontalAdvance(s), fm.height())),
+                  ToQColor(fill.color));
+    p_.setFont(spaced);
+    p_.setPen(ToQColor(font.color));
+    p_.drawText(at + QPointF(0, fm.ascent()), s);
+    return;
+  }
   const double width = fm.horizontalAdvance(s);
   const double natural = QFontMetricsF(plain).horizontalAdvance(s);
   const QPointF at(static_cast<double>(x), static_cast<double>(y));

@@ -1,8 +1,8 @@
-// A canvas that paints the picture as vectors with a QPainter, for SVG, PDF
-// and the printer: lines stay lines, text stays text. It works in the
-// picture's own pixel coordinates; the caller scales the painter to the
-// output. Lines, dots and the checkerboard of dotted vertical lines land on
-// the same pixels as on the raster canvas.
+// A canvas that paints the picture as vectors with a QPainter, for SVG, PDF,
+// the printer and the picture magnified on the screen: lines stay lines,
+// text stays text. It works in the picture's own pixel coordinates; the
+// caller scales the painter to the output. Lines, dots and the checkerboard
+// of dotted vertical lines land on the same pixels as on the raster canvas.
 #pragma once
 
 #include <QPainter>

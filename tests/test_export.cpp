@@ -336,6 +336,9 @@ TEST_F(ExportWindow, RightButtonMenuAndShortcuts) {
   EXPECT_EQ(texts, (QStringList{QStringLiteral("Копировать рисунок Ctrl+C"),
                                 QStringLiteral("Сохранить рисунок как... Ctrl+S"),
                                 QStringLiteral("Печать... Ctrl+P"),
+                                QStringLiteral("Увеличить рисунок Ctrl++"),
+                                QStringLiteral("Уменьшить рисунок Ctrl+-"),
+                                QStringLiteral("Обычный размер Ctrl+0"),
                                 QStringLiteral("Вписать Ctrl+F")}));
 
   form->activateWindow();

@@ -649,7 +649,7 @@ TEST(DrawingArea, KeepsItsPictureAndStartsWhiteWhenResized) {
   App();
   DrawingArea area;
   area.resize(120, 80);
-  QImageCanvas& c = area.canvas();
+  AreaCanvas& c = area.canvas();
   EXPECT_EQ(c.image().size(), QSize(120, 80));
   c.pen = CanvasPen{0x0000FF, 1, PenStyle::psSolid};  // red
   c.Line(10, 40, 100, 40);

@@ -1,0 +1,50 @@
+#include "app/zoom.h"
+
+#include <QSettings>
+#include <QString>
+#include <algorithm>
+
+namespace foko {
+namespace {
+
+constexpr const char* kZoomKey = "picture/zoom";
+
+QSettings UserSettings() {
+  return QSettings(QStringLiteral("Фокорама"), QStringLiteral("Фокорама"));
+}
+
+}  // namespace
+
+int StepZoom(int current, int steps) {
+  const int n = static_cast<int>(kZoomSteps.size());
+  steps = std::clamp(steps, -n, n);  // more steps than there are change nothing
+  int z = current;
+  for (; steps > 0; --steps) {
+    const auto above = std::upper_bound(kZoomSteps.begin(), kZoomSteps.end(), z);
+    z = above == kZoomSteps.end() ? kZoomSteps.back() : *above;
+  }
+  for (; steps < 0; ++steps) {
+    const auto notBelow = std::lower_bound(kZoomSteps.begin(), kZoomSteps.end(), z);
+    z = notBelow == kZoomSteps.begin() ? kZoomSteps.front() : *(notBelow - 1);
+  }
+  return z;
+}
+
+int KnownZoom(int percent) {
+  return std::find(kZoomSteps.begin(), kZoomSteps.end(), percent) != kZoomSteps.end()
+             ? percent
+             : kZoomSteps[0];
+}
+
+ZoomMemory UserZoomMemory() {
+  ZoomMemory m;
+  m.load = [] {
+    bool ok = false;
+    const int v = UserSettings().value(QString::fromLatin1(kZoomKey), kZoomSteps[0]).toInt(&ok);
+    return ok ? KnownZoom(v) : kZoomSteps[0];
+  };
+  m.save = [](int percent) { UserSettings().setValue(QString::fromLatin1(kZoomKey), percent); };
+  return m;
+}
+
+}  // namespace foko

@@ -1,0 +1,109 @@
+// The window on a high-DPI screen: run with QT_SCALE_FACTOR=2, so that
+// every widget has a device pixel ratio of 2. The picture is drawn at the
+// device's pixels, not at 1× and stretched.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPainter>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "app/drawing_area.h"
+#include "app/main_window.h"
+#include "tests/support/recording_reporter.h"
+#include "scene/painter_canvas.h"
+#include "scene/redraw.h"
+#include "scene/zoom_canvas.h"
+
+namespace foko {
+namespace {
+
+struct HighDpiWindow : ::testing::Test {
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    MainWindowEnv env;
+    env.settingsPath = dir.filePath(QStringLiteral("none.ini")).toStdString();
+    env.reporter = &reporter;
+    form = std::make_unique<TForm1>(std::move(env));
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->resize(1000, 500);
+    QApplication::processEvents();
+    form->Timer1->stop();
+    ASSERT_EQ(form->Label1->devicePixelRatioF(), 2) << "run with QT_SCALE_FACTOR=2";
+    ASSERT_EQ(form->Label1->size(), QSize(920, 420));
+  }
+  const QImage& Screen() const { return form->Label1->canvas().image(); }
+
+  QTemporaryDir dir;
+  RecordingReporter reporter;
+  std::unique_ptr<TForm1> form;
+};
+
+// The window's scene drawn as vectors on an area of `size`, `scale` times
+// as large.
+QImage VectorRendering(TForm1& form, QSize size, int scale) {
+  QImage image(size * scale, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.scale(scale, scale);
+  PainterCanvas canvas(painter, size);
+  TScene scene;
+  const RedrawResult r = SpeedButton1Click(form.ReadControls(), SystemDecimalSeparator(), scene,
+                                           form.Styles(), canvas);
+  EXPECT_EQ(r.outcome, RedrawOutcome::Drawn) << r.message;
+  return image;
+}
+
+// 2 × 2 blocks (at even coordinates) whose four pixels are not all alike.
+int MixedBlocks(const QImage& image, QRect within) {
+  int mixed = 0;
+  for (int y = within.top() & ~1; y + 1 <= within.bottom(); y += 2)
+    for (int x = within.left() & ~1; x + 1 <= within.right(); x += 2) {
+      const QRgb p = image.pixel(x, y);
+      if (image.pixel(x + 1, y) != p || image.pixel(x, y + 1) != p ||
+          image.pixel(x + 1, y + 1) != p)
+        ++mixed;
+    }
+  return mixed;
+}
+
+TEST_F(HighDpiWindow, PictureIsDrawnAtTheDevicesPixels) {
+  EXPECT_EQ(form->Label1->canvas().PictureSize(), QSize(920, 420));
+  ASSERT_EQ(Screen().size(), QSize(1840, 840));
+  EXPECT_EQ(Screen().convertToFormat(QImage::Format_RGB32), VectorRendering(*form, {920, 420}, 2));
+  // The information panel's glyphs have detail within 2 × 2 device pixels:
+  // real text at device resolution, not a 1× picture stretched.
+  EXPECT_GT(MixedBlocks(Screen(), QRect(1840 - 700, 0, 700, 200)), 200);
+}
+
+TEST_F(HighDpiWindow, AreaShowsTheImageDevicePixelForDevicePixel) {
+  const QPixmap shown = form->Label1->grab();
+  EXPECT_EQ(shown.devicePixelRatio(), 2);
+  const QImage image = shown.toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(image.size(), QSize(1840, 840));
+  EXPECT_EQ(image, Screen().convertToFormat(QImage::Format_RGB32));
+}
+
+TEST_F(HighDpiWindow, PngIsSavedAtTheDevicesResolution) {
+  const QString path = dir.filePath(QStringLiteral("picture.png"));
+  ASSERT_TRUE(form->SavePictureTo(path));
+  const QImage saved(path);
+  ASSERT_EQ(saved.size(), QSize(1840, 840));
+  EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32),
+            Screen().convertToFormat(QImage::Format_RGB32));
+}
+
+TEST_F(HighDpiWindow, ZoomMultipliesWithTheRatio) {
+  form->SetZoom(200);
+  EXPECT_EQ(form->Label1->canvas().PictureSize(), QSize(460, 210));
+  EXPECT_EQ(form->Label1->canvas().Scale(), 4);
+  ASSERT_EQ(Screen().size(), QSize(1840, 840));
+  EXPECT_EQ(Screen().convertToFormat(QImage::Format_RGB32), VectorRendering(*form, {460, 210}, 4));
+}
+
+}  // namespace
+}  // namespace foko

@@ -1,0 +1,468 @@
+// The presentation zoom: its steps, the picture magnified as vectors, the
+// window's keys, wheel and menu, dragging and exports at a zoom, and the
+// zoom remembered between sessions.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QSettings>
+#include <QSlider>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+#include <memory>
+#include <string>
+
+#include "app/drawing_area.h"
+#include "app/export.h"
+#include "app/main_window.h"
+#include "app/zoom.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/recording_reporter.h"
+#include "scene/painter_canvas.h"
+#include "scene/qimage_canvas.h"
+#include "scene/redraw.h"
+#include "scene/zoom_canvas.h"
+
+namespace foko {
+namespace {
+
+QImage Rgb(const QImage& image) {
+  return image.convertToFormat(QImage::Format_RGB32);
+}
+
+TEST(ZoomSteps, StepUpAndDown) {
+  struct Row {
+    const char* name;
+    int from, steps, want;
+  };
+  const Row rows[] = {
+      {"one up from 100", 100, 1, 125},
+      {"two up from 125", 125, 2, 200},
+      {"up stops at 300", 300, 1, 300},
+      {"many up at once stop at 300", 100, 1000, 300},
+      {"one down from 200", 200, -1, 150},
+      {"down stops at 100", 100, -1, 100},
+      {"many down at once stop at 100", 300, -1000, 100},
+      {"between steps, up goes to the next above", 170, 1, 200},
+      {"between steps, down goes to the next below", 170, -1, 150},
+      {"above the last, down comes to it", 400, -1, 300},
+      {"below the first, up comes to it", 50, 1, 100},
+      {"no step keeps the zoom", 150, 0, 150},
+      {"the extreme count of steps", 150, INT_MIN, 100},
+  };
+  for (const Row& r : rows) EXPECT_EQ(StepZoom(r.from, r.steps), r.want) << r.name;
+}
+
+TEST(ZoomSteps, OnlyKnownStepsAreTaken) {
+  for (int z : kZoomSteps) EXPECT_EQ(KnownZoom(z), z);
+  for (int z : {0, -200, 99, 101, 175, 301, 100000}) EXPECT_EQ(KnownZoom(z), 100) << z;
+}
+
+TEST(PictureArea, IsTheAreaDividedByTheZoomRoundedDown) {
+  struct Row {
+    const char* name;
+    QSize area;
+    int percent;
+    QSize want;
+  };
+  const Row rows[] = {
+      {"100 % is the area", {953, 524}, 100, {953, 524}},
+      {"200 % halves", {1840, 980}, 200, {920, 490}},
+      {"odd sizes round down", {1841, 981}, 200, {920, 490}},
+      {"125 %", {1000, 500}, 125, {800, 400}},
+      {"150 %", {1001, 500}, 150, {667, 333}},
+      {"300 % of a thirds-less area", {953, 524}, 300, {317, 174}},
+      {"a tiny area keeps one pixel", {1, 2}, 300, {1, 1}},
+      {"an empty area is one pixel", {0, 0}, 200, {1, 1}},
+  };
+  for (const Row& r : rows) EXPECT_EQ(PictureArea(r.area, r.percent), r.want) << r.name;
+}
+
+TEST(DevicePixels, CoverTheAreaWithoutGrowingByRounding) {
+  EXPECT_EQ(DevicePixels(920, 2), 1840);
+  EXPECT_EQ(DevicePixels(476, 1.5), 714);
+  EXPECT_EQ(DevicePixels(667, 1.5), 1001);        // 1000.5 rounded up
+  EXPECT_EQ(DevicePixels(333, 1.25 * 1.5), 625);  // 624.375
+  EXPECT_EQ(DevicePixels(0, 2), 1);
+  EXPECT_EQ(DevicePixels(30000, 3), kMaxDevicePixels);
+}
+
+// The start scene drawn on a canvas, as the window draws it.
+void DrawStart(Canvas& canvas, SceneControls controls = {}, char separator = ',') {
+  TScene scene;
+  const RedrawResult r = SpeedButton1Click(controls, separator, scene, DefaultStyles, canvas);
+  ASSERT_EQ(r.outcome, RedrawOutcome::Drawn) << r.message;
+  canvas.Flush();
+}
+
+// A vector rendering of the scene on an area of `size`, `scale` times as
+// large: the reference a magnified picture must equal.
+QImage VectorRendering(QSize size, int scale, SceneControls controls = {}, char separator = ',') {
+  QImage image(size * scale, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    painter.scale(scale, scale);
+    PainterCanvas canvas(painter, size);
+    DrawStart(canvas, controls, separator);
+  }
+  return image;
+}
+
+// 2 × 2 blocks (at even coordinates) whose four pixels are not all alike.
+int MixedBlocks(const QImage& image, QRect within) {
+  int mixed = 0;
+  for (int y = within.top() & ~1; y + 1 <= within.bottom(); y += 2)
+    for (int x = within.left() & ~1; x + 1 <= within.right(); x += 2) {
+      const QRgb p = image.pixel(x, y);
+      if (image.pixel(x + 1, y) != p || image.pixel(x, y + 1) != p ||
+          image.pixel(x + 1, y + 1) != p)
+        ++mixed;
+    }
+  return mixed;
+}
+
+// All the elements, both halves of the segment, every label and dotted
+// image lines.
+SceneControls FullScene() {
+  SceneControls c;
+  c.TrackBar3 = 80;
+  c.checks = CheckSet{true, true, true, true, true, true, true, true, true, true};
+  return c;
+}
+
+TEST(AreaCanvas, AtZoom100AndRatio1IsTheRasterCanvasPixelForPixel) {
+  for (const SceneControls& controls : {SceneControls{}, FullScene()}) {
+    AreaCanvas area(QSize(920, 420));
+    area.Fit(QSize(920, 420), 100, 1);
+    EXPECT_FALSE(area.Scaled());
+    DrawStart(area, controls);
+    QImageCanvas raster(QSize(920, 420));
+    DrawStart(raster, controls);
+    EXPECT_EQ(area.image(), raster.image());
+  }
+}
+
+TEST(AreaCanvas, At200PercentIsTheHalfAreaMagnifiedAsVectors) {
+  for (const SceneControls& controls : {SceneControls{}, FullScene()}) {
+    AreaCanvas area(QSize(1840, 980));
+    area.Fit(QSize(1840, 980), 200, 1);
+    ASSERT_TRUE(area.Scaled());
+    EXPECT_EQ(area.PictureSize(), QSize(920, 490));
+    DrawStart(area, controls);
+    const QImage& zoomed = area.image();
+    ASSERT_EQ(zoomed.size(), QSize(1840, 980));
+    EXPECT_EQ(Rgb(zoomed), VectorRendering(QSize(920, 490), 2, controls));
+
+    // Not the 100 % picture with its pixels doubled: texts and slanted
+    // rays have detail within 2 × 2 blocks.
+    QImageCanvas small(QSize(920, 490));
+    DrawStart(small, controls);
+    const QImage doubled = small.image().scaled(1840, 980);
+    EXPECT_NE(Rgb(zoomed), Rgb(doubled));
+    EXPECT_EQ(MixedBlocks(doubled, doubled.rect()), 0);
+    // The information panel at the top right.
+    EXPECT_GT(MixedBlocks(zoomed, QRect(1840 - 700, 0, 700, 200)), 200);
+  }
+}
+
+TEST(AreaCanvas, ThinLinesAndDotsScaleWithTheZoom) {
+  AreaCanvas area(QSize(300, 300));
+  area.Fit(QSize(300, 300), 300, 1);  // 100 × 100 picture pixels
+  area.Clear();
+  area.pen = CanvasPen{0, 1, PenStyle::psSolid};
+  area.Line(10, 50, 90, 50);  // horizontal, one picture pixel wide
+  area.fill = CanvasFill{0, true};
+  area.Ellipse(48, 18, 53, 23);  // a 5-pixel dot
+  area.Flush();
+  const QImage& image = area.image();
+  // Three device rows black, the rows beside them white.
+  for (int y = 149; y <= 153; ++y)
+    EXPECT_EQ(QColor(image.pixel(150, y)), QColor(y >= 150 && y < 153 ? Qt::black : Qt::white))
+        << y;
+  // The dot is 15 device pixels across, centred on picture pixel 50.
+  int dark = 0;
+  for (int x = 140; x < 170; ++x) dark += qGray(image.pixel(x, 61)) < 128;
+  EXPECT_GE(dark, 13);
+  EXPECT_LE(dark, 15);
+}
+
+TEST(ScaledCanvas, DottedBandKeepsARegularCheckerboardAtAnyScale) {
+  struct Row {
+    const char* name;
+    double scale;
+    int cell;  // device pixels per square of the board
+  };
+  const Row rows[] = {{"1.25", 1.25, 1}, {"1.5", 1.5, 2}, {"2", 2, 2}, {"3", 3, 3}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    ScaledCanvas c(QSize(40, 40), r.scale);
+    c.CheckerBand(10, 4, 13, 35, 0x0000FF);  // red
+    const QImage& image = c.image();
+    const int x0 = static_cast<int>(std::lround(10 * r.scale));
+    const int x1 = static_cast<int>(std::lround(14 * r.scale));
+    const int y0 = static_cast<int>(std::lround(4 * r.scale));
+    const int y1 = static_cast<int>(std::lround(36 * r.scale));
+    int red = 0, white = 0;
+    for (int y = y0 - 2; y < y1 + 2; ++y)
+      for (int x = x0 - 2; x < x1 + 2; ++x) {
+        const bool inside = x >= x0 && x < x1 && y >= y0 && y < y1;
+        const bool on = inside && (x / r.cell + y / r.cell) % 2 == 0;
+        const QColor want = on ? QColor(Qt::red) : QColor(Qt::white);
+        ASSERT_EQ(QColor(image.pixel(x, y)), want) << x << "," << y;
+        (on ? red : white) += inside;
+      }
+    // Half the band, give or take an edge.
+    EXPECT_NEAR(red, white, (x1 - x0) * r.cell + (y1 - y0) * r.cell);
+  }
+}
+
+// A window on the offscreen screen with the drawing area 920 × 420.
+struct ZoomWindow : ::testing::Test {
+  void SetUp() override { Open(MainWindowEnv{}); }
+  void Open(MainWindowEnv env) {
+    ASSERT_TRUE(dir.isValid());
+    settingsPath = dir.filePath(QStringLiteral("Настройки программы.ini"));
+    env.settingsPath = settingsPath.toStdString();
+    env.reporter = &reporter;
+    env.askSavePath = [this](QWidget*, const QString&) { return answer; };
+    form = std::make_unique<TForm1>(std::move(env));
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->resize(1000, 500);
+    QApplication::processEvents();
+    form->Timer1->stop();
+    ASSERT_EQ(form->Label1->size(), QSize(920, 420));
+  }
+  const QImage& Screen() const { return form->Label1->canvas().image(); }
+  void Wheel(int angle, Qt::KeyboardModifiers modifiers) {
+    const QPointF at(300, 200);
+    QWheelEvent e(at, form->Label1->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton,
+                  modifiers, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(form->Label1, &e);
+  }
+
+  QTemporaryDir dir;
+  QString settingsPath;
+  RecordingReporter reporter;
+  QString answer;
+  std::unique_ptr<TForm1> form;
+};
+
+TEST_F(ZoomWindow, OpensAt100PercentWithTheRasterPicture) {
+  EXPECT_EQ(form->Zoom(), 100);
+  QImageCanvas raster(QSize(920, 420));
+  DrawStart(raster, form->ReadControls(), SystemDecimalSeparator());
+  EXPECT_EQ(Screen(), raster.image());
+  EXPECT_FALSE(form->ZoomOutAction->isEnabled());
+  EXPECT_FALSE(form->ZoomResetAction->isEnabled());
+}
+
+TEST_F(ZoomWindow, KeysStepTheZoomAndRedraw) {
+  struct Row {
+    const char* name;
+    QKeyCombination key;
+    int want;
+  };
+  const Row rows[] = {
+      {"Ctrl+Plus", Qt::CTRL | Qt::Key_Plus, 125},
+      {"Ctrl+= as Plus", Qt::CTRL | Qt::Key_Equal, 150},
+      {"Ctrl+Plus", Qt::CTRL | Qt::Key_Plus, 200},
+      {"Ctrl+Minus", Qt::CTRL | Qt::Key_Minus, 150},
+      {"Ctrl+0", Qt::CTRL | Qt::Key_0, 100},
+      {"Ctrl+Minus at 100 %", Qt::CTRL | Qt::Key_Minus, 100},
+  };
+  form->activateWindow();
+  for (const Row& r : rows) {
+    QTest::keyClick(form->Edit1, r.key.key(), r.key.keyboardModifiers());
+    EXPECT_EQ(form->Zoom(), r.want) << r.name;
+    // The picture in force is the one for the new zoom, filling the area.
+    EXPECT_EQ(Screen().size(), QSize(920, 420)) << r.name;
+    EXPECT_EQ(form->Label1->canvas().PictureSize(), PictureArea(QSize(920, 420), r.want)) << r.name;
+  }
+  EXPECT_EQ(form->Edit1->text(), QStringLiteral("5"));  // the keys reached no edit
+}
+
+TEST_F(ZoomWindow, ContextMenuHoldsTheZoomActions) {
+  const QList<QAction*> actions = form->Label1->actions();
+  EXPECT_TRUE(actions.contains(form->ZoomInAction));
+  EXPECT_TRUE(actions.contains(form->ZoomOutAction));
+  EXPECT_TRUE(actions.contains(form->ZoomResetAction));
+  form->ZoomInAction->trigger();
+  form->ZoomInAction->trigger();
+  form->ZoomInAction->trigger();
+  form->ZoomInAction->trigger();
+  EXPECT_EQ(form->Zoom(), 300);
+  EXPECT_FALSE(form->ZoomInAction->isEnabled());
+  EXPECT_TRUE(form->ZoomResetAction->text().contains(QStringLiteral("300")));
+  form->ZoomResetAction->trigger();
+  EXPECT_EQ(form->Zoom(), 100);
+}
+
+TEST_F(ZoomWindow, CtrlWheelZoomsAndThePlainWheelIsLeftAlone) {
+  Wheel(120, Qt::ControlModifier);
+  EXPECT_EQ(form->Zoom(), 125);
+  Wheel(240, Qt::ControlModifier);
+  EXPECT_EQ(form->Zoom(), 200);
+  // Half notches add up.
+  Wheel(-60, Qt::ControlModifier);
+  EXPECT_EQ(form->Zoom(), 200);
+  Wheel(-60, Qt::ControlModifier);
+  EXPECT_EQ(form->Zoom(), 150);
+  const int distance = form->TrackBar1->value();
+  Wheel(120, Qt::NoModifier);
+  EXPECT_EQ(form->Zoom(), 150);
+  EXPECT_EQ(form->TrackBar1->value(), distance);
+}
+
+TEST_F(ZoomWindow, DragsTheObjectAtEveryZoom) {
+  // The end A of AB at 5 focal lengths and height 5: 50 picture pixels
+  // left of the lens and above the axis, where a step of either slider is
+  // one picture pixel; at zoom z the picture is laid out for the area
+  // divided by z and every picture pixel is z pixels of the area.
+  for (int z : kZoomSteps) {
+    SCOPED_TRACE(z);
+    form->SetZoom(z);
+    form->TrackBar1->setValue(50);
+    form->TrackBar2->setValue(50);
+    const QSize picture = form->Label1->canvas().PictureSize();
+    const int ax = picture.width() / 2 - 50, ay = picture.height() / 2 - 50;
+    const auto area = [z](int p) {
+      return (p * z + z / 2) / 100;
+    };  // the middle of picture pixel p
+    QWidget* label = form->Label1;
+    QTest::mousePress(label, Qt::LeftButton, {}, QPoint(area(ax), area(ay)));
+    ASSERT_TRUE(form->Label1->Holding());
+    // 20 picture pixels left and 10 down, in several moves.
+    for (int i = 1; i <= 4; ++i) {
+      QMouseEvent move(QEvent::MouseMove, QPointF(area(ax - 5 * i), area(ay + 5 * i / 2)),
+                       label->mapToGlobal(QPointF(area(ax - 5 * i), area(ay + 5 * i / 2))),
+                       Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(label, &move);
+    }
+    QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(area(ax - 20), area(ay + 10)));
+    EXPECT_EQ(form->TrackBar1->value(), 70);
+    EXPECT_EQ(form->TrackBar2->value(), 40);
+  }
+}
+
+TEST_F(ZoomWindow, ExportsShowThePictureAtTheZoom) {
+  form->SetZoom(200);
+  const Picture picture = form->CurrentPicture();
+  EXPECT_EQ(picture.size, QSize(460, 210));
+
+  // PNG: what the screen shows, device pixel for device pixel.
+  const QString png = dir.filePath(QStringLiteral("picture.png"));
+  ASSERT_TRUE(form->SavePictureTo(png));
+  const QImage saved(png);
+  ASSERT_EQ(saved.size(), QSize(920, 420));
+  EXPECT_EQ(Rgb(saved), Rgb(Screen()));
+
+  // SVG: vectors of the 460 × 210 picture at twice its size.
+  QByteArray svg;
+  ASSERT_TRUE(RenderSvg(picture, svg).ok);
+  EXPECT_TRUE(svg.contains("width=\"920\" height=\"420\"")) << svg.left(600).toStdString();
+  EXPECT_TRUE(svg.contains("viewBox=\"0 0 920 420\""));
+  EXPECT_TRUE(reporter.boxes.empty());
+}
+
+TEST(DoublePng, IsKnownByItsName) {
+  // The formats are named by their table only; a test knows them by a name.
+  const auto of = [](const char* path) {
+    return FormatOfPath(QString::fromUtf8(path), DefaultPictureFormat());
+  };
+  const PictureFormat png = DefaultPictureFormat(), png2x = of("a@2x.png"), svg = of("a.svg"),
+                      pdf = of("a.pdf");
+  EXPECT_NE(png2x, png);
+  struct Row {
+    const char* name;
+    const char* path;
+    PictureFormat want;
+  };
+  const Row rows[] = {
+      {"plain PNG", "/tmp/a.png", png},
+      {"double PNG", "/tmp/a@2x.png", png2x},
+      {"capitals", "/tmp/a@2X.PNG", png2x},
+      {"the mark elsewhere is no mark", "/tmp/a@2x b.png", png},
+      {"an SVG stays one", "/tmp/a@2x.svg", svg},
+      {"no known extension", "/tmp/a@2x.txt", pdf},
+  };
+  for (const Row& r : rows)
+    EXPECT_EQ(FormatOfPath(QString::fromUtf8(r.path), pdf), r.want) << r.name;
+  EXPECT_EQ(PictureFileName(QStringLiteral("a"), png2x), QStringLiteral("a@2x.png"));
+  EXPECT_EQ(PictureFileName(QStringLiteral("a@2x"), png2x), QStringLiteral("a@2x.png"));
+  EXPECT_EQ(PictureFileName(QStringLiteral("a@2x"), svg), QStringLiteral("a.svg"));
+  EXPECT_EQ(DefaultPictureName(QStringLiteral("рассеивающая линза"), png2x),
+            QStringLiteral("Фокорама — рассеивающая линза@2x.png"));
+  EXPECT_EQ(PictureFilters().size(), 4);
+  EXPECT_TRUE(PictureFilters().last().contains(QStringLiteral("*@2x.png")));
+}
+
+TEST_F(ZoomWindow, DoublePngIsThePictureMagnifiedTwice) {
+  struct Row {
+    int zoom;
+    QSize picture;  // the picture's area
+    int scale;      // device pixels per picture pixel in the file
+  };
+  for (const Row& r : {Row{100, {920, 420}, 2}, Row{200, {460, 210}, 4}}) {
+    SCOPED_TRACE(r.zoom);
+    form->SetZoom(r.zoom);
+    const QString path = dir.filePath(QStringLiteral("picture@2x.png"));
+    ASSERT_TRUE(form->SavePictureTo(path));
+    const QImage saved(path);
+    ASSERT_EQ(saved.size(), QSize(1840, 840));
+    EXPECT_EQ(Rgb(saved),
+              VectorRendering(r.picture, r.scale, form->ReadControls(), SystemDecimalSeparator()));
+  }
+  EXPECT_TRUE(reporter.boxes.empty());
+}
+
+TEST_F(ZoomWindow, ChangingTheZoomLeavesTheSettingsFileAlone) {
+  const QByteArray before = "[x]\r\nnothing=1\r\n";
+  {
+    QFile f(settingsPath);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(before);
+  }
+  int saved = 0;
+  MainWindowEnv env;
+  env.zoomMemory.load = [] { return 150; };
+  env.zoomMemory.save = [&saved](int z) { saved = z; };
+  form.reset();
+  Open(std::move(env));
+  EXPECT_EQ(form->Zoom(), 150);
+  EXPECT_EQ(form->Label1->canvas().PictureSize(), QSize(613, 280));
+  form->ZoomInAction->trigger();
+  EXPECT_EQ(saved, 200);
+  QFile f(settingsPath);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), before);
+}
+
+TEST(UserZoomMemory, KeepsTheZoomInTheUsersOwnPreferences) {
+  // A configuration folder of the test's own.
+  QStandardPaths::setTestModeEnabled(true);
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+  const QString file = folder + QStringLiteral("/Фокорама/Фокорама.conf");
+  QFile::remove(file);
+
+  const ZoomMemory memory = UserZoomMemory();
+  EXPECT_EQ(memory.load(), 100);  // nothing kept yet
+  memory.save(200);
+  EXPECT_EQ(memory.load(), 200);
+  ASSERT_TRUE(QFile::exists(file)) << file.toStdString();
+  // A value that is no step opens at 100 %.
+  QSettings(file, QSettings::NativeFormat).setValue(QStringLiteral("picture/zoom"), 175);
+  EXPECT_EQ(memory.load(), 100);
+  QSettings(file, QSettings::NativeFormat).setValue(QStringLiteral("picture/zoom"), "много");
+  EXPECT_EQ(memory.load(), 100);
+  QFile::remove(file);
+}
+
+}  // namespace
+}  // namespace foko
