@@ -51,14 +51,23 @@ class PictureLabel : public QLabel {
   void mousePressEvent(QMouseEvent* event) override {
     if (event->button() == Qt::LeftButton) event->accept();
   }
-  void mouseReleaseEvent(QMouseEvent* event) override {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-      onClick_();
+  // The second press of a double click is no click of its own: a double
+  // click changes the picture once, like a single one.
+  void mouseDoubleClickEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton) {
+      secondPress_ = true;
+      event->accept();
     }
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (event->button() != Qt::LeftButton) return;
+    const bool second = std::exchange(secondPress_, false);
+    if (!second && rect().contains(event->position().toPoint())) onClick_();
   }
 
  private:
   std::function<void()> onClick_;
+  bool secondPress_ = false;
 };
 
 }  // namespace

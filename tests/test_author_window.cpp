@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QMouseEvent>
 #include <QApplication>
 #include <QDialog>
 #include <QHelpEvent>
@@ -190,6 +191,18 @@ TEST_F(AuthorWindowTest, RussianLayoutOpensTheWindowAndShiftEscClosesIt) {
       Click(window);
       EXPECT_EQ(Shown(window), store.Image(expected)) << "after a click, Image" << expected;
     }
+    // A double click, as the window system delivers it (press, release,
+    // double click, release), changes the picture once.
+    auto* picture = window.findChild<QLabel*>(QStringLiteral("Image"));
+    const QPointF at(20, 20);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                    QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+      const bool down = type != QEvent::MouseButtonRelease;
+      QMouseEvent e(type, at, picture->mapToGlobal(at), Qt::LeftButton,
+                    down ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(picture, &e);
+    }
+    EXPECT_EQ(Shown(window), store.Image(6)) << "a double click is one change";
 
     // Esc alone leaves the window open.
     SendKey(&window, QEvent::KeyPress, EscKey);
