@@ -204,7 +204,7 @@ constexpr FormatRow kFormats[] = {
      [](const Picture& picture, QByteArray& bytes) { return RenderPdf(picture, bytes); }},
     // Twice the screen's size in each direction, for worksheets; named like
     // the icons of high-DPI screens.
-    {PictureFormat::Png2x, "png", "@2x", "Рисунок PNG вдвое крупнее",
+    {PictureFormat::Png2x, "png", "@2x", "Рисунок PNG, увеличенный вдвое",
      [](const Picture& picture, QByteArray& bytes) {
        Picture doubled = picture;
        doubled.pixelScale *= 2;
@@ -244,7 +244,7 @@ const FormatRow* RowOfPath(const QString& path) {
   return plain;
 }
 
-// "Рисунок PNG (*.png)", "Рисунок PNG вдвое крупнее (*@2x.png)".
+// "Рисунок PNG (*.png)", "Рисунок PNG, увеличенный вдвое (*@2x.png)".
 QString FilterOf(const FormatRow& row) {
   return QString::fromUtf8(row.description) + QStringLiteral(" (*") + QLatin1String(row.mark) +
          QStringLiteral(".") + QLatin1String(row.extension) + QStringLiteral(")");

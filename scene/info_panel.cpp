@@ -256,7 +256,7 @@ void RisInfo(DrawContext& ctx, bool IsSegment) {
 
 std::string SceneTitle(bool diverging, bool IsSegment, double A1, double F) {
   std::string title = diverging ? "рассеивающая линза, " : "собирающая линза, ";
-  title += IsSegment ? "предмет " : "точка ";
+  title += IsSegment ? "предмет " : "светящаяся точка ";
   // The panel's class, in short words; a diverging lens keeps the same
   // words for where its object stands. At the lens no class applies.
   if (A1 == 0) return title + "у линзы";

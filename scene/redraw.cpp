@@ -35,9 +35,10 @@ std::string FaultLine(const std::exception& error, const TScene& scene) {
   if (!fault) return Line("Рисунок не может быть построен", kCheckBoth);
   switch (fault->cause()) {
     case FaultCause::DivisionByZero:
-      return Line("Деление на ноль", scene.K == 0   ? kCheckScale
-                                     : scene.F == 0 ? kCheckFocus
-                                                    : kCheckBoth);
+      // Say which value is zero where one is, as a teacher would.
+      if (scene.K == 0) return Line("Коэффициент равен нулю", kCheckScale);
+      if (scene.F == 0) return Line("Фокус равен нулю", kCheckFocus);
+      return Line("Деление на ноль", kCheckBoth);
     case FaultCause::TooLarge:
       return Line("Слишком большое значение для экрана", kCheckBoth);
     case FaultCause::NotANumber:

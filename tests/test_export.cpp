@@ -266,7 +266,7 @@ TEST_F(ExportWindow, APictureThatCannotBeDrawnIsNotSaved) {
   ASSERT_EQ(reporter.boxes.size(), 2u);
   EXPECT_EQ(reporter.boxes[1].first, "Фокорама");
   EXPECT_EQ(reporter.boxes[1].second,
-            "Рисунок не построен. Деление на ноль: проверьте значение в поле ввода "
+            "Рисунок не построен. Коэффициент равен нулю: проверьте значение в поле ввода "
             "\"Коэффициент\".");
   EXPECT_EQ(Entries(), QStringList{QStringLiteral("picture.png")});
 }
@@ -290,7 +290,7 @@ TEST_F(ExportWindow, SaveAsSuggestsANameAfterTheScene) {
   EXPECT_EQ(suggestions[1],
             Path(QStringLiteral("Фокорама — рассеивающая линза, предмет между F и 2F.svg")));
   EXPECT_EQ(suggestions[2],
-            Path(QStringLiteral("Фокорама — рассеивающая линза, точка у линзы.svg")));
+            Path(QStringLiteral("Фокорама — рассеивающая линза, светящаяся точка у линзы.svg")));
   EXPECT_EQ(Entries(), QStringList{QStringLiteral("урок.svg")});
   EXPECT_TRUE(reporter.boxes.empty());
 }

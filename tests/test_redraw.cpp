@@ -374,7 +374,7 @@ TEST(SpeedButton1Click, FaultStopsTheDrawingAndKeepsWhatWasDrawn) {
   const RedrawResult r = SpeedButton1Click(controls, ',', s, DefaultStyles, c,
                                            Constructions{EdgeConverter, PointMarker});
   EXPECT_EQ(r.outcome, RedrawOutcome::Fault);
-  EXPECT_EQ(r.message, "Деление на ноль: проверьте значение в поле ввода \"Коэффициент\"");
+  EXPECT_EQ(r.message, "Коэффициент равен нулю: проверьте значение в поле ввода \"Коэффициент\"");
   EXPECT_EQ(c.calls.front().kind, CanvasCall::kClear);
   EXPECT_EQ(c.Of(CanvasCall::kLine).size(), 10u);  // axis, four marks, lens and its heads
   EXPECT_TRUE(c.Texts("segment").empty());
@@ -445,11 +445,11 @@ TEST(FaultLine, NamesTheCauseAndTheEditsToCheck) {
     std::string line;
   };
   const Case cases[] = {
-      {"division with scale 0", [] { SceneDiv(460, 0); }, 5, 0, "Деление на ноль: " + scaleOnly},
+      {"division with scale 0", [] { SceneDiv(460, 0); }, 5, 0, "Коэффициент равен нулю: " + scaleOnly},
       {"division with both 0: by the scale", [] { SceneDiv(460, 0); }, 0, 0,
-       "Деление на ноль: " + scaleOnly},
+       "Коэффициент равен нулю: " + scaleOnly},
       {"division with focal length 0", [] { throw DrawFault(FaultCause::DivisionByZero); }, 0, 10,
-       "Деление на ноль: " + focusOnly},
+       "Фокус равен нулю: " + focusOnly},
       {"division with neither 0", [] { throw DrawFault(FaultCause::DivisionByZero); }, 5, 10,
        "Деление на ноль: " + both},
       {"coordinate too large", [] { R(1e30L); }, 1e30, 10,

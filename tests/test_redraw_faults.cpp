@@ -109,7 +109,7 @@ QLineEdit* EditOf(TForm1& form, int edit) {
 TEST_F(RedrawFaults, ExtremeInputsOpenNoBoxAndTheNextValidInputDraws) {
   const std::string tooLarge = std::string("Слишком большое значение для экрана: ") + kCheckBoth;
   const ExtremeCase cases[] = {
-      {"scale 0", {{2, "0"}}, Expect::Fault, std::string("Деление на ноль: ") + kCheckScale},
+      {"scale 0", {{2, "0"}}, Expect::Fault, std::string("Коэффициент равен нулю: ") + kCheckScale},
       {"scale 1e300", {{2, "1e300"}}, Expect::Fault, tooLarge},
       {"scale -1e300", {{2, "-1e300"}}, Expect::Fault, tooLarge},
       {"scale 1e-300: everything at the lens", {{2, "1e-300"}}, Expect::Drawn},
@@ -124,7 +124,7 @@ TEST_F(RedrawFaults, ExtremeInputsOpenNoBoxAndTheNextValidInputDraws) {
       {"focal length 1e300, then scale 0",
        {{1, "1e300"}, {2, "0"}},
        Expect::Fault,
-       std::string("Деление на ноль: ") + kCheckScale},
+       std::string("Коэффициент равен нулю: ") + kCheckScale},
       {"decimals 2147483648: not a 32-bit integer", {{3, "2147483648"}}, Expect::RedLine},
       {"decimals -2147483648", {{3, "-2147483648"}}, Expect::Drawn},
   };
@@ -205,7 +205,7 @@ TEST_F(RedrawFaults, FaultsAndBadInputsTakingTurnsShowOneLineOverTheLastPicture)
   f->Edit2->setText(QStringLiteral("0"));  // the bad input comes first
   EXPECT_EQ(Picture(*f), WithRedLine(seven, badFocus));
   f->Edit1->setText(QStringLiteral("1e30"));  // now the scale of 0 divides
-  EXPECT_EQ(Picture(*f), WithRedLine(seven, std::string("Деление на ноль: ") + kCheckScale));
+  EXPECT_EQ(Picture(*f), WithRedLine(seven, std::string("Коэффициент равен нулю: ") + kCheckScale));
 
   // A resize: the area starts over white, and the timer counts its three
   // ticks and stops, as after any resize.
@@ -213,7 +213,7 @@ TEST_F(RedrawFaults, FaultsAndBadInputsTakingTurnsShowOneLineOverTheLastPicture)
   QApplication::processEvents();
   QImage blank(Picture(*f).size(), QImage::Format_RGB32);
   blank.fill(Qt::white);
-  EXPECT_EQ(Picture(*f), WithRedLine(blank, std::string("Деление на ноль: ") + kCheckScale));
+  EXPECT_EQ(Picture(*f), WithRedLine(blank, std::string("Коэффициент равен нулю: ") + kCheckScale));
   EXPECT_TRUE(f->Timer1->isActive());
   Ticks(*f, 6);
   EXPECT_FALSE(f->Timer1->isActive());
