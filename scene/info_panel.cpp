@@ -14,6 +14,19 @@ namespace {
 // Significant digits a shown value keeps; places beyond them are zeros.
 constexpr int kSignificant = 18;
 
+// A text of the right column with its offset: its left edge stands at the
+// area's width less the offset. Each offset is a fixed number for its text,
+// not measured from it; it sets the text close to the right edge in the
+// drawing font, so a changed text needs its offset changed with it.
+// A point object keeps only the first line of the image's character, with
+// its comma dropped and its offset reduced by 3 ("действительное" at 83,
+// "мнимое" at 41); "отсутствует" has no comma and stays whole at 61 (see
+// ComposeInfo).
+// The drawing font's fallback (kReferences in scene/qt_style.cpp) copies two
+// of these texts with their widths in ems, "между двойным фокусным
+// расстоянием и фокусом" and "(F < a1 < 2F)", to narrow a stand-in face;
+// EveryRightColumnTextFitsBeforeTheRightEdge in tests/test_qimage_canvas.cpp
+// checks that every text here ends before the edge in either face.
 struct Piece {
   const char* text;
   int32_t offset;
