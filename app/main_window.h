@@ -96,7 +96,7 @@ class TForm1 : public QWidget {
   QLineEdit* Edit1 = nullptr;
   QLineEdit* Edit2 = nullptr;
   QLineEdit* Edit3 = nullptr;
-  std::array<QCheckBox*, 10> CheckBox{};  // CheckBox1 … CheckBox10
+  PerCheck<QCheckBox*> CheckBox{};
   QPushButton* Button1 = nullptr;
   QTimer* Timer1 = nullptr;
   std::array<QLabel*, 11> DistanceRuler{};
