@@ -494,7 +494,7 @@ RedrawResult TForm1::Redraw() {
 }
 
 void TForm1::ReportFault(const std::string& message) {
-  if (env_.reporter) env_.reporter->Error(kAppTitle, message);
+  if (env_.reporter) env_.reporter->Error(kProgramName, message);
 }
 
 void TForm1::SpeedButton1Click() {

@@ -15,10 +15,10 @@
 #include "app/drag.h"
 #include "app/export.h"
 #include "app/outer_size.h"
-#include "app/windows.h"
 #include "app/zoom.h"
 #include "scene/redraw.h"
 #include "scene/scene.h"
+#include "settings/windows.h"
 #include "util/line_list.h"
 #include "util/reporter.h"
 
