@@ -127,7 +127,9 @@ class TForm1 : public QWidget {
 
   // The redraw handler behind all 21 inputs.
   void SpeedButton1Click();
+  // Timer tick: redraws until RedrawCountdown runs out, then stops the timer.
   void Timer1Timer();
+  // Opens the settings dialog.
   void Button1Click();
 
   // The current picture, drawn anew by the redraw handler on any canvas.
