@@ -9,7 +9,7 @@
 #include <functional>
 #include <utility>
 
-#include "app/windows.h"
+#include "settings/windows.h"
 
 namespace foko {
 
@@ -17,9 +17,8 @@ namespace {
 
 const char* const PictureHint = "Щелкните по картинке для смены фото";
 
+// Under the program's name and an empty line.
 const char* const AboutText =
-    "Фокорама\n"
-    "\n"
     "Программа для уроков физики о тонкой линзе. Она строит ход лучей и "
     "изображение, которое линза дает от предмета, и сразу описывает словами, "
     "где лежат предмет и изображение и каким получилось изображение: "
@@ -103,7 +102,7 @@ AuthorWindow::AuthorWindow(int& pictureNumber, QWidget* parent)
   text_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   text_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  text_->setPlainText(QString::fromUtf8(AboutText));
+  text_->setPlainText(AppTitle() + QStringLiteral("\n\n") + QString::fromUtf8(AboutText));
   // The text reaches 2 pixels past the window's right edge.
   text_->setGeometry(w + 2, 0, AuthorTextWidth, h);
 

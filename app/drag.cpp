@@ -115,7 +115,7 @@ DragPositions DragObject(const DragScene& s, const DragGrip& grip, int64_t press
 
   if (grip.distance && s.F != 0) {
     // The object stands at x = −A1.
-    out.TrackBar1 = Position((s.A1 - right) / s.F * 50, kDragDistanceMax);
+    out.TrackBar1 = Position((s.A1 - right) / s.F * kPositionsPerFocalLength, kDistanceMax);
   }
   Real h1 = s.H1, h3 = s.H3;
   if (grip.height1 && grip.height3) {
@@ -127,8 +127,8 @@ DragPositions DragObject(const DragScene& s, const DragGrip& grip, int64_t press
     h1 += up;
     h3 -= up;  // A' and C' lie below the axis
   }
-  if (grip.height1) out.TrackBar2 = Position(h1 * 10, kDragHeightMax);
-  if (grip.height3) out.TrackBar3 = Position(h3 * 10, kDragHeightMax);
+  if (grip.height1) out.TrackBar2 = Position(h1 * kPositionsPerHeightUnit, kHeightMax);
+  if (grip.height3) out.TrackBar3 = Position(h3 * kPositionsPerHeightUnit, kHeightMax);
   return out;
 }
 

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "scene/controls.h"
+
 namespace foko {
 
 enum class DragObjectKind { Segment, Point };
@@ -42,11 +44,6 @@ struct DragPositions {
 
 // How near (in pixels) the pointer must be to grab a part of the object.
 inline constexpr int kGrabRadius = 5;
-
-// Slider ranges and steps: TrackBar1 position p is p / 50 focal lengths,
-// a height slider position p is p / 10 length units.
-inline constexpr int kDragDistanceMax = 500;
-inline constexpr int kDragHeightMax = 200;
 
 // What a press at pixel (x, y) grabs. Segment: the ends A and A' move with
 // their height and distance, the rest of AB and A'B' with the distance only.

@@ -17,11 +17,11 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/windows.h"
 #include "scene/null_canvas.h"
 #include "scene/painter_canvas.h"
 #include "scene/qimage_canvas.h"
 #include "scene/zoom_canvas.h"
+#include "settings/windows.h"
 
 namespace foko {
 namespace {

@@ -6,6 +6,8 @@
 #include <array>
 #include <string>
 
+#include "scene/controls.h"
+
 namespace foko {
 
 // Keys that press SpeedButton1 … SpeedButton4 (the buttons take no focus);
@@ -16,7 +18,7 @@ inline constexpr std::array<const char*, 4> kSpeedButtonKeys = {"F2", "F3", "F4"
 struct ControlHints {
   std::array<std::string, 4> SpeedButton;  // SpeedButton1 … SpeedButton4
   std::array<std::string, 3> TrackBar;     // TrackBar1 … TrackBar3
-  std::array<std::string, 10> CheckBox;    // CheckBox1 … CheckBox10
+  PerCheck<std::string> CheckBox;
   std::string Button1;
 };
 

@@ -45,11 +45,13 @@ MainLayout DesignLayout() {
   d.Edit1 = {230, 448, 49, 21};
   d.Edit2 = {308, 448, 49, 21};
   d.Edit3 = {404, 448, 49, 21};
-  for (int i = 0; i < 10; ++i) {
+  // Two rows of five: «Л. 1» … «Л. 5» above, «Т. O» … «Л. A1B1» below.
+  for (const Check box : kChecks) {
+    const int i = static_cast<int>(PerCheck<LayoutRect>::Index(box));
     const int column = i % 5;
     const int top = i < 5 ? 448 : 464;
-    const int width = i == 9 ? 65 : 49;
-    d.CheckBox[static_cast<size_t>(i)] = {464 + 48 * column, top, width, 17};
+    const int width = box == Check::LabelsA1B1 ? 65 : 49;
+    d.CheckBox[box] = {464 + 48 * column, top, width, 17};
   }
   d.Button1 = {760, 448, 161, 25};
   return d;
@@ -66,9 +68,10 @@ MainLayout FormResize(int clientWidth, int clientHeight) {
   l.Button1.top = Sat(ch - l.Button1.height - 4);
   l.Edit1.top = Sat(ch - l.Edit1.height - 8);
   l.Edit2.top = l.Edit3.top = l.Edit1.top;
-  const int firstRow = Sat(ch - l.CheckBox[0].height - 16);
-  const int secondRow = Sat(int64_t{firstRow} + l.CheckBox[0].height - 2);
-  for (size_t i = 0; i < l.CheckBox.size(); ++i) l.CheckBox[i].top = i < 5 ? firstRow : secondRow;
+  const int height = l.CheckBox[Check::Ray1].height;
+  const int firstRow = Sat(ch - height - 16);
+  const int secondRow = Sat(int64_t{firstRow} + height - 2);
+  for (const Check box : kChecks) l.CheckBox[box].top = box < Check::PointO ? firstRow : secondRow;
   l.SpeedButton1.top = l.SpeedButton2.top = Sat(ch - 2 * int64_t{l.SpeedButton1.height} - 16);
   l.SpeedButton3.top = l.SpeedButton4.top = Sat(ch - l.SpeedButton3.height - 16);
   l.TrackBar1.top = Sat(ch - 75);
@@ -78,8 +81,8 @@ MainLayout FormResize(int clientWidth, int clientHeight) {
   // One focal length (50 positions) of the distance slider in pixels; the
   // slider's thumb travels its width less 22. S and T are kept as doubles
   // and i × S is formed in Real, as every real value of the program.
-  const double s =
-      ToDouble((static_cast<Real>(l.TrackBar1.width) - 22) / (Real{kDistanceMax} / 50));
+  const double s = ToDouble((static_cast<Real>(l.TrackBar1.width) - 22) /
+                            (Real{kDistanceMax} / kPositionsPerFocalLength));
   const int rulerTop = Sat(int64_t{l.TrackBar1.top} + l.TrackBar1.height);
   for (int i = 0; i < kDistanceRulerLabels; ++i) {
     int64_t left = l.TrackBar1.left + 5 + RoundHalfEven(i * Real{s});
@@ -88,7 +91,8 @@ MainLayout FormResize(int clientWidth, int clientHeight) {
     l.DistanceRuler[static_cast<size_t>(i)] = {Sat(left), rulerTop};
   }
 
-  const double t = ToDouble((static_cast<Real>(l.TrackBar2.height) - 22) / (Real{kHeightMax} / 50));
+  const double t = ToDouble((static_cast<Real>(l.TrackBar2.height) - 22) /
+                            (Real{kHeightMax} / (kHeightRulerStep * kPositionsPerHeightUnit)));
   const int rulerLeft = l.TrackBar3.left + l.TrackBar3.width;
   for (int i = 0; i < kHeightRulerLabels; ++i)
     l.HeightRuler[static_cast<size_t>(i)] = {rulerLeft, Sat(RoundHalfEven(i * Real{t}) + 4)};

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "scene/controls.h"
 #include "scene/real.h"
 
 namespace foko {
@@ -19,11 +20,12 @@ struct LayoutPoint {
   friend bool operator==(const LayoutPoint&, const LayoutPoint&) = default;
 };
 
-// Slider ranges; the rulers divide them into steps of 50 positions.
-inline constexpr int kDistanceMax = 500;  // TrackBar1: 0 … 10 F
-inline constexpr int kHeightMax = 200;    // TrackBar2, TrackBar3: 0 … 20
-inline constexpr int kDistanceRulerLabels = 11;
-inline constexpr int kHeightRulerLabels = 5;
+// The rulers beside the sliders: one label per focal length under TrackBar1,
+// one per 5 height units beside TrackBar2.
+inline constexpr int kHeightRulerStep = 5;
+inline constexpr int kDistanceRulerLabels = kDistanceMax / kPositionsPerFocalLength + 1;
+inline constexpr int kHeightRulerLabels =
+    kHeightMax / (kHeightRulerStep * kPositionsPerHeightUnit) + 1;
 
 // Size of the window as designed, and the smallest it may become.
 inline constexpr int kDesignWidth = 953, kDesignHeight = 524;
@@ -34,7 +36,7 @@ struct MainLayout {
   LayoutRect SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4;
   LayoutRect TrackBar1, TrackBar2, TrackBar3;
   LayoutRect Edit1, Edit2, Edit3;
-  std::array<LayoutRect, 10> CheckBox;  // CheckBox1 … CheckBox10
+  PerCheck<LayoutRect> CheckBox;
   LayoutRect Button1;
   std::array<LayoutPoint, kDistanceRulerLabels> DistanceRuler;  // "0", "1F" … "10F"
   std::array<LayoutPoint, kHeightRulerLabels> HeightRuler;      // "0", "5" … "20"

@@ -12,9 +12,9 @@
 #include "app/key_filter.h"
 #include "app/main_window.h"
 #include "app/message_reporter.h"
-#include "app/windows.h"
 #include "settings/settings_dialog.h"
 #include "settings/styles_file.h"
+#include "settings/windows.h"
 #include "util/files.h"
 
 int main(int argc, char** argv) {

@@ -128,8 +128,8 @@ void TForm1::CreateControls() {
   auto* objectGroup = new QButtonGroup(this);
   objectGroup->addButton(SpeedButton3);
   objectGroup->addButton(SpeedButton4);
-  SpeedButton1->setChecked(true);
-  SpeedButton3->setChecked(true);
+  (kStartDiverging ? SpeedButton2 : SpeedButton1)->setChecked(true);
+  (kStartPointObject ? SpeedButton4 : SpeedButton3)->setChecked(true);
 
   Label2 =
       new QLabel(QStringLiteral("F =                     k =                     знак ="), this);
@@ -155,9 +155,9 @@ void TForm1::CreateControls() {
     s->setGeometry(ToQRect(r));
     return s;
   };
-  TrackBar1 = slider("TrackBar1", Qt::Horizontal, kDistanceMax, 150, d.TrackBar1);
-  TrackBar2 = slider("TrackBar2", Qt::Vertical, kHeightMax, 150, d.TrackBar2);
-  TrackBar3 = slider("TrackBar3", Qt::Vertical, kHeightMax, 0, d.TrackBar3);
+  TrackBar1 = slider("TrackBar1", Qt::Horizontal, kDistanceMax, kStartDistance, d.TrackBar1);
+  TrackBar2 = slider("TrackBar2", Qt::Vertical, kHeightMax, kStartHeight1, d.TrackBar2);
+  TrackBar3 = slider("TrackBar3", Qt::Vertical, kHeightMax, kStartHeight3, d.TrackBar3);
 
   auto edit = [this](const char* name, const QString& text, const QString& hint,
                      const LayoutRect& r) {
@@ -167,20 +167,21 @@ void TForm1::CreateControls() {
     e->setGeometry(ToQRect(r));
     return e;
   };
-  Edit1 = edit("Edit1", QStringLiteral("5"), QStringLiteral("Фокусное расстояние линзы"), d.Edit1);
-  Edit2 = edit("Edit2", QStringLiteral("10"), QStringLiteral("Коэффициент пропорциональности"),
-               d.Edit2);
-  Edit3 = edit("Edit3", QStringLiteral("2"), QStringLiteral("Количество знаков после запятой"),
-               d.Edit3);
+  Edit1 = edit("Edit1", QString::fromUtf8(kStartFocalLength),
+               QStringLiteral("Фокусное расстояние линзы"), d.Edit1);
+  Edit2 = edit("Edit2", QString::fromUtf8(kStartScale),
+               QStringLiteral("Коэффициент пропорциональности"), d.Edit2);
+  Edit3 = edit("Edit3", QString::fromUtf8(kStartDecimals),
+               QStringLiteral("Количество знаков после запятой"), d.Edit3);
 
-  static const char* const kCheckTexts[10] = {"Л. 1", "Л. 2",  "Л. 3", "Л. 4", "Л. 5",
-                                              "Т. O", "Л. AB", "Т. C", "Т. D", "Л. A1B1"};
-  for (size_t i = 0; i < CheckBox.size(); ++i) {
-    auto* c = new QCheckBox(QString::fromUtf8(kCheckTexts[i]), this);
-    c->setObjectName(QStringLiteral("CheckBox%1").arg(i + 1));
-    c->setChecked(i < 5);
-    c->setGeometry(ToQRect(d.CheckBox[i]));
-    CheckBox[i] = c;
+  static const PerCheck<const char*> kCaptions{
+      {"Л. 1", "Л. 2", "Л. 3", "Л. 4", "Л. 5", "Т. O", "Л. AB", "Т. C", "Т. D", "Л. A1B1"}};
+  for (const Check box : kChecks) {
+    auto* c = new QCheckBox(QString::fromUtf8(kCaptions[box]), this);
+    c->setObjectName(QStringLiteral("CheckBox%1").arg(static_cast<int>(box)));
+    c->setChecked(kStartChecks[box]);
+    c->setGeometry(ToQRect(d.CheckBox[box]));
+    CheckBox[box] = c;
   }
 
   Button1 = new QPushButton(QStringLiteral("Настройки программы..."), this);
@@ -201,7 +202,7 @@ void TForm1::CreateControls() {
 
   // Keyboard focus: sliders, edits, check boxes, then the settings button.
   std::vector<QWidget*> order = {TrackBar1, TrackBar2, TrackBar3, Edit1, Edit2, Edit3};
-  order.insert(order.end(), CheckBox.begin(), CheckBox.end());
+  for (QCheckBox* c : CheckBox) order.push_back(c);
   order.push_back(Button1);
   ChainTabOrder(order);
 
@@ -261,7 +262,7 @@ void TForm1::ApplyHints() {
   for (size_t i = 0; i < buttons.size(); ++i) set(buttons[i], h.SpeedButton[i]);
   std::array<QSlider*, 3> sliders = {TrackBar1, TrackBar2, TrackBar3};
   for (size_t i = 0; i < sliders.size(); ++i) set(sliders[i], h.TrackBar[i]);
-  for (size_t i = 0; i < CheckBox.size(); ++i) set(CheckBox[i], h.CheckBox[i]);
+  for (const Check box : kChecks) set(CheckBox[box], h.CheckBox[box]);
   set(Button1, h.Button1);
 }
 
@@ -394,7 +395,7 @@ void TForm1::FormResize() {
   Edit1->setGeometry(ToQRect(l.Edit1));
   Edit2->setGeometry(ToQRect(l.Edit2));
   Edit3->setGeometry(ToQRect(l.Edit3));
-  for (size_t i = 0; i < CheckBox.size(); ++i) CheckBox[i]->setGeometry(ToQRect(l.CheckBox[i]));
+  for (const Check box : kChecks) CheckBox[box]->setGeometry(ToQRect(l.CheckBox[box]));
   Button1->setGeometry(ToQRect(l.Button1));
   for (size_t i = 0; i < DistanceRuler.size(); ++i)
     DistanceRuler[i]->move(l.DistanceRuler[i].left, l.DistanceRuler[i].top);
@@ -465,7 +466,7 @@ SceneControls TForm1::ReadControls() const {
   c.SpeedButton2Down = SpeedButton2->isChecked();
   c.SpeedButton3Down = SpeedButton3->isChecked();
   c.SpeedButton4Down = SpeedButton4->isChecked();
-  for (size_t i = 0; i < CheckBox.size(); ++i) c.checks[i] = CheckBox[i]->isChecked();
+  for (const Check box : kChecks) c.checks[box] = CheckBox[box]->isChecked();
   return c;
 }
 
@@ -493,7 +494,7 @@ RedrawResult TForm1::Redraw() {
 }
 
 void TForm1::ReportFault(const std::string& message) {
-  if (env_.reporter) env_.reporter->Error(kAppTitle, message);
+  if (env_.reporter) env_.reporter->Error(kProgramName, message);
 }
 
 void TForm1::SpeedButton1Click() {

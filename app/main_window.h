@@ -15,10 +15,10 @@
 #include "app/drag.h"
 #include "app/export.h"
 #include "app/outer_size.h"
-#include "app/windows.h"
 #include "app/zoom.h"
 #include "scene/redraw.h"
 #include "scene/scene.h"
+#include "settings/windows.h"
 #include "util/line_list.h"
 #include "util/reporter.h"
 
@@ -96,7 +96,7 @@ class TForm1 : public QWidget {
   QLineEdit* Edit1 = nullptr;
   QLineEdit* Edit2 = nullptr;
   QLineEdit* Edit3 = nullptr;
-  std::array<QCheckBox*, 10> CheckBox{};  // CheckBox1 … CheckBox10
+  PerCheck<QCheckBox*> CheckBox{};
   QPushButton* Button1 = nullptr;
   QTimer* Timer1 = nullptr;
   std::array<QLabel*, 11> DistanceRuler{};
@@ -127,7 +127,9 @@ class TForm1 : public QWidget {
 
   // The redraw handler behind all 21 inputs.
   void SpeedButton1Click();
+  // Timer tick: redraws until RedrawCountdown runs out, then stops the timer.
   void Timer1Timer();
+  // Opens the settings dialog.
   void Button1Click();
 
   // The current picture, drawn anew by the redraw handler on any canvas.

@@ -4,13 +4,15 @@
 #include <QString>
 #include <algorithm>
 
+#include "settings/windows.h"
+
 namespace foko {
 namespace {
 
 constexpr const char* kZoomKey = "picture/zoom";
 
 QSettings UserSettings() {
-  return QSettings(QStringLiteral("Фокорама"), QStringLiteral("Фокорама"));
+  return QSettings(AppTitle(), AppTitle());
 }
 
 }  // namespace

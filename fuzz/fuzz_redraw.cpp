@@ -136,13 +136,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (lines.size() > 2) controls.Edit3 = std::string(line(2));
   int width = 840, height = 420;
   const std::vector<int64_t> n = Numbers(line(3));
-  if (n.size() > 0) controls.TrackBar1 = Clamp(n[0], 0, 500);
-  if (n.size() > 1) controls.TrackBar2 = Clamp(n[1], 0, 200);
-  if (n.size() > 2) controls.TrackBar3 = Clamp(n[2], 0, 200);
+  if (n.size() > 0) controls.TrackBar1 = Clamp(n[0], 0, foko::kDistanceMax);
+  if (n.size() > 1) controls.TrackBar2 = Clamp(n[1], 0, foko::kHeightMax);
+  if (n.size() > 2) controls.TrackBar3 = Clamp(n[2], 0, foko::kHeightMax);
   if (n.size() > 3) width = Clamp(n[3], 1, 840);
   if (n.size() > 4) height = Clamp(n[4], 1, 420);
-  for (size_t i = 0; i < line(4).size() && i < controls.checks.size(); ++i)
-    controls.checks[i] = line(4)[i] == '1';
+  for (size_t i = 0; i < line(4).size() && i < foko::kChecks.size(); ++i)
+    controls.checks[foko::kChecks[i]] = line(4)[i] == '1';
   const std::string_view options = line(5);
   controls.SpeedButton2Down = options.find('d') != std::string_view::npos;
   controls.SpeedButton4Down = options.find('p') != std::string_view::npos;

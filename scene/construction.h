@@ -11,7 +11,7 @@ struct DrawContext {
   Canvas& canvas;
   TScene& scene;
   const StyleSet& styles;
-  CheckSet checks{};            // CheckBox1 … CheckBox10 at 0 … 9
+  CheckSet checks{};            // ticked check boxes
   char decimalSeparator = ',';  // the user's locale, for the panel's numbers
 };
 

@@ -56,7 +56,7 @@ void RisLinza(DrawContext& ctx) {
   Tick(c, s, tick, Offset(s.X0, f2));
   PlotLabel(c, s, -5, -6, "2F", twoF, 0);
 
-  if (ctx.checks[5]) PlotLabel(c, s, -3, -6, "0", 0, 0);  // "Т. O": the optical centre
+  if (ctx.checks[Check::PointO]) PlotLabel(c, s, -3, -6, "0", 0, 0);  // the optical centre
 
   PlotLine(c, s.X0, 40, s.X0, H - 40, lens, PenStyle::psSolid);
   // Outer ends of the upper wings: inside the line for a converging lens

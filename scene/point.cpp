@@ -29,13 +29,13 @@ void RisPoint(DrawContext& ctx) {
 
   PlotDot(c, s, object, -A1, 0);
   clearFill();
-  if (k.checked(7)) k.label(-12, 14, "A", -A1, 0);
+  if (k.checked(Check::LabelsAB)) k.label(-12, 14, "A", -A1, 0);
 
-  if (k.checked(1)) {
+  if (k.checked(Check::Ray1)) {
     if (H1 > 0) k.segment(ray, solid, -A1, 0, 0, H1);
     if (H3 > 0) k.segment(ray, solid, -A1, 0, 0, -H3);
   }
-  if (k.checked(8)) {
+  if (k.checked(Check::PointC)) {
     if (H1 > 0) k.label(2, 6, "C", 0, H1);
     if (H3 > 0) k.label(2, 6, "C'", 0, -H3);
   }
@@ -44,19 +44,19 @@ void RisPoint(DrawContext& ctx) {
   // whole width. Vertical (and left out) with the object at the lens.
   double xR = SceneDiv(s.X0, s.K);
   double y = LineYAtX(xR, 0, 0, -A1, -H1);
-  if (H1 > 0 && A1 > 0 && k.checked(2)) k.segment(ray, solid, 0, 0, xR, y);
+  if (H1 > 0 && A1 > 0 && k.checked(Check::Ray2)) k.segment(ray, solid, 0, 0, xR, y);
   double xL = -xR;
   y = LineYAtX(xL, 0, 0, -A1, -H1);
-  if (H1 > 0 && A1 > 0 && k.checked(2)) k.segment(ray, solid, 0, 0, xL, y);
+  if (H1 > 0 && A1 > 0 && k.checked(Check::Ray2)) k.segment(ray, solid, 0, 0, xL, y);
   xR = SceneDiv(s.X0, s.K);
   y = LineYAtX(xR, 0, 0, -A1, H3);
-  if (H3 > 0 && A1 > 0 && k.checked(2)) k.segment(ray, solid, 0, 0, xR, y);
+  if (H3 > 0 && A1 > 0 && k.checked(Check::Ray2)) k.segment(ray, solid, 0, 0, xR, y);
   xL = -xR;
   y = LineYAtX(xL, 0, 0, -A1, H3);
-  if (H3 > 0 && A1 > 0 && k.checked(2)) k.segment(ray, solid, 0, 0, xL, y);
+  if (H3 > 0 && A1 > 0 && k.checked(Check::Ray2)) k.segment(ray, solid, 0, 0, xL, y);
 
   const double yT = SceneDiv(s.Y0, s.K);
-  if (k.checked(3)) k.segment(ray, solid, Fs, yT, Fs, -yT);
+  if (k.checked(Check::Ray3)) k.segment(ray, solid, Fs, yT, Fs, -yT);
 
   s.A2 = 0;
   // One refracted ray, through the lens point (0, h). D is where its
@@ -66,20 +66,20 @@ void RisPoint(DrawContext& ctx) {
       // Object in the front focus: the ray leaves parallel to the axis and
       // there is no image point.
       const double edge = SceneDiv(s.X0, s.K);
-      if (k.checked(4)) k.segment(ray, dotted, -edge, h, edge, h);
-      if (k.checked(9)) k.label(2, 6, dName, F, h);
+      if (k.checked(Check::Ray4)) k.segment(ray, dotted, -edge, h, edge, h);
+      if (k.checked(Check::PointD)) k.label(2, 6, dName, F, h);
       return;
     }
     if (!(present && A1 > 0)) return;
     const double yD = LineYAtX(Fs, 0, 0, -A1, -h);
-    if (k.checked(4)) k.segment(ray, dotted, 0, h, Fs, yD);
-    if (k.checked(9)) k.label(converging ? 2 : -10, 6, dName, Fs, yD);
+    if (k.checked(Check::Ray4)) k.segment(ray, dotted, 0, h, Fs, yD);
+    if (k.checked(Check::PointD)) k.label(converging ? 2 : -10, 6, dName, Fs, yD);
     const double xI = LineXAtY(0, 0, h, Fs, yD);
-    if (k.checked(4)) k.segment(ray, solid, 0, h, xI, 0);
+    if (k.checked(Check::Ray4)) k.segment(ray, solid, 0, h, xI, 0);
     if (s.A2 == 0) s.A2 = std::fabs(xI);
-    if (k.checked(5)) PlotDot(c, s, image, xI, 0);
+    if (k.checked(Check::Ray5)) PlotDot(c, s, image, xI, 0);
     clearFill();
-    if (k.checked(10)) {
+    if (k.checked(Check::LabelsA1B1)) {
       k.label(4, 14, "A", xI, 0);
       k.label(12, 10, "1", xI, 0);
     }

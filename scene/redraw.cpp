@@ -69,9 +69,9 @@ RedrawResult SpeedButton1Click(const SceneControls& controls, char decimalSepara
   scene.Digits = *digits;
 
   // Each value is rounded to a double once: the quotient stays extended.
-  scene.A1 = ToDouble(static_cast<Real>(controls.TrackBar1) / 50 * scene.F);
-  scene.H1 = ToDouble(static_cast<Real>(controls.TrackBar2) / 10);
-  scene.H3 = ToDouble(static_cast<Real>(controls.TrackBar3) / 10);
+  scene.A1 = ToDouble(static_cast<Real>(controls.TrackBar1) / kPositionsPerFocalLength * scene.F);
+  scene.H1 = ToDouble(static_cast<Real>(controls.TrackBar2) / kPositionsPerHeightUnit);
+  scene.H3 = ToDouble(static_cast<Real>(controls.TrackBar3) / kPositionsPerHeightUnit);
   scene.LensSign = '+';
   if (controls.SpeedButton2Down) scene.LensSign = '-';
 

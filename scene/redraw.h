@@ -9,22 +9,23 @@
 
 #include "scene/canvas.h"
 #include "scene/construction.h"
+#include "scene/controls.h"
 #include "scene/scene.h"
 
 namespace foko {
 
 // What the main window's controls hold, as read at the moment of a redraw.
 struct SceneControls {
-  std::string Edit1 = "5";  // focal length
-  std::string Edit2 = "10";  // scale k
-  std::string Edit3 = "2";  // decimals
-  int TrackBar1 = 150;      // distance, 0 … 500
-  int TrackBar2 = 150;      // height h1 ×10, 0 … 200
-  int TrackBar3 = 0;        // height h3 ×10, 0 … 200
-  bool SpeedButton2Down = false;  // diverging lens
-  bool SpeedButton3Down = true;   // segment object
-  bool SpeedButton4Down = false;  // point object
-  CheckSet checks{true, true, true, true, true, false, false, false, false, false};
+  std::string Edit1 = kStartFocalLength;       // focal length
+  std::string Edit2 = kStartScale;             // scale k
+  std::string Edit3 = kStartDecimals;          // decimals
+  int TrackBar1 = kStartDistance;              // distance, 0 … kDistanceMax
+  int TrackBar2 = kStartHeight1;               // height h1, 0 … kHeightMax
+  int TrackBar3 = kStartHeight3;               // height h3, 0 … kHeightMax
+  bool SpeedButton2Down = kStartDiverging;     // diverging lens
+  bool SpeedButton3Down = !kStartPointObject;  // segment object
+  bool SpeedButton4Down = kStartPointObject;   // point object
+  CheckSet checks = kStartChecks;
 };
 
 enum class RedrawOutcome { Drawn, InputError, Fault };

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "scene/controls.h"
+
 namespace foko {
 
 // Scene state, rebuilt from the controls on every redraw. A2, H2, H4 hold
@@ -49,8 +51,5 @@ inline constexpr StyleSet DefaultStyles = {{
     {16711680, 3, false}, // image: blue, dotted
     {32768, 1, true},     // rays: green
 }};
-
-// Check boxes CheckBox1 … CheckBox10 of the main window, at index 0 … 9.
-using CheckSet = std::array<bool, 10>;
 
 }  // namespace foko

@@ -26,7 +26,7 @@ void RisLine(DrawContext& ctx) {
   k.segment(object, solid, -A1, H1, -A1, 0);
   k.segment(object, solid, -A1, -H3, -A1, 0);
 
-  if (k.checked(7)) {
+  if (k.checked(Check::LabelsAB)) {
     if (H1 > 0) {
       k.label(-12, 6, "A", -A1, H1);
       k.label(-12, 14, "B", -A1, 0);
@@ -38,11 +38,11 @@ void RisLine(DrawContext& ctx) {
   }
 
   // Incident rays parallel to the axis.
-  if (k.checked(1)) {
+  if (k.checked(Check::Ray1)) {
     if (H1 > 0) k.segment(ray, solid, -A1, H1, 0, H1);
     if (H3 > 0) k.segment(ray, solid, -A1, -H3, 0, -H3);
   }
-  if (k.checked(8)) {
+  if (k.checked(Check::PointC)) {
     if (H1 > 0) k.label(2, 6, "C", 0, H1);
     if (H3 > 0) k.label(2, 6, "C'", 0, -H3);
   }
@@ -51,14 +51,14 @@ void RisLine(DrawContext& ctx) {
   // extensions to the left edge.
   double xR = SceneDiv(s.X0, s.K);
   double y = LineYAtX(xR, 0, H1, Fs, 0);
-  if (H1 > 0 && k.checked(2)) k.segment(ray, solid, 0, H1, xR, y);
+  if (H1 > 0 && k.checked(Check::Ray2)) k.segment(ray, solid, 0, H1, xR, y);
   y = LineYAtX(xR, 0, -H3, Fs, 0);
-  if (H3 > 0 && k.checked(2)) k.segment(ray, solid, 0, -H3, xR, y);
+  if (H3 > 0 && k.checked(Check::Ray2)) k.segment(ray, solid, 0, -H3, xR, y);
   double xL = -xR;
   y = LineYAtX(xL, 0, H1, Fs, 0);
-  if (H1 > 0 && k.checked(2)) k.segment(ray, dotted, 0, H1, xL, y);
+  if (H1 > 0 && k.checked(Check::Ray2)) k.segment(ray, dotted, 0, H1, xL, y);
   y = LineYAtX(xL, 0, -H3, Fs, 0);
-  if (H3 > 0 && k.checked(2)) k.segment(ray, dotted, 0, -H3, xL, y);
+  if (H3 > 0 && k.checked(Check::Ray2)) k.segment(ray, dotted, 0, -H3, xL, y);
 
   // Rays through the front focus leave the lens parallel to the axis.
   if (converging) {
@@ -67,7 +67,7 @@ void RisLine(DrawContext& ctx) {
       // vertical; it then meets the lens at the axis.
       const double yD = (A1 == F) ? 0 : LineYAtX(0, -A1, h, -F, 0);
       if (!present) return;
-      if (k.checked(3)) {
+      if (k.checked(Check::Ray3)) {
         k.segment(ray, solid, -A1, h, 0, yD);
         k.segment(ray, dotted, -A1, h, -F, 0);
         double xE = 0;
@@ -77,7 +77,7 @@ void RisLine(DrawContext& ctx) {
           xE = -SceneDiv(s.X0, s.K);
         k.segment(ray, solid, 0, yD, xE, yD);
       }
-      if (k.checked(9)) k.label(2, 6, name, 0, yD);
+      if (k.checked(Check::PointD)) k.label(2, 6, name, 0, yD);
     };
     throughFrontFocus(H1 > 0, H1, "D");
     throughFrontFocus(H3 > 0, -H3, "D'");
@@ -88,20 +88,20 @@ void RisLine(DrawContext& ctx) {
   // top or bottom edge.
   xR = SceneDiv(s.X0, s.K);
   y = LineYAtX(xR, -A1, H1, 0, 0);
-  if (H1 > 0 && A1 > 0 && k.checked(4)) k.segment(ray, solid, -A1, H1, xR, y);
+  if (H1 > 0 && A1 > 0 && k.checked(Check::Ray4)) k.segment(ray, solid, -A1, H1, xR, y);
   y = LineYAtX(xR, -A1, -H3, 0, 0);
-  if (H3 > 0 && A1 > 0 && k.checked(4)) k.segment(ray, solid, -A1, -H3, xR, y);
+  if (H3 > 0 && A1 > 0 && k.checked(Check::Ray4)) k.segment(ray, solid, -A1, -H3, xR, y);
   xL = -xR;
   const double yT = SceneDiv(s.Y0, s.K);
   y = LineYAtX(xL, -A1, H1, 0, 0);
-  if (H1 > 0 && k.checked(4)) {
+  if (H1 > 0 && k.checked(Check::Ray4)) {
     if (A1 == 0)
       k.segment(ray, dotted, -A1, H1, 0, yT);
     else
       k.segment(ray, dotted, -A1, H1, xL, y);
   }
   y = LineYAtX(xL, -A1, -H3, 0, 0);
-  if (H3 > 0 && k.checked(4)) {
+  if (H3 > 0 && k.checked(Check::Ray4)) {
     if (A1 == 0)
       k.segment(ray, dotted, -A1, -H3, 0, -yT);
     else
@@ -116,8 +116,8 @@ void RisLine(DrawContext& ctx) {
   s.H4 = 0;
   double X = 0, Y = 0;
   if (CrossLines(X, Y, 0, H1, Fs, 0, -A1, H1, 0, 0)) {
-    if (k.checked(5)) k.segment(image, solid, X, 0, X, Y);
-    if (k.checked(10)) {
+    if (k.checked(Check::Ray5)) k.segment(image, solid, X, 0, X, Y);
+    if (k.checked(Check::LabelsA1B1)) {
       if (converging) {
         k.label(4, 6, "A", X, Y);
         k.label(12, 2, "1", X, Y);
@@ -134,8 +134,8 @@ void RisLine(DrawContext& ctx) {
     s.H2 = std::fabs(Y);
   }
   if (CrossLines(X, Y, 0, -H3, Fs, 0, -A1, -H3, 0, 0)) {
-    if (k.checked(5)) k.segment(image, solid, X, 0, X, Y);
-    if (k.checked(10)) {
+    if (k.checked(Check::Ray5)) k.segment(image, solid, X, 0, X, Y);
+    if (k.checked(Check::LabelsA1B1)) {
       if (converging) {
         k.label(4, 6, "A'", X, Y);
         k.label(12, 2, "1", X, Y);

@@ -19,8 +19,7 @@ struct Sketch {
         ray(ctx.styles[RayStyle]),
         checks(ctx.checks) {}
 
-  // CheckBox1 … CheckBox10 by their number.
-  bool checked(int box) const { return checks[static_cast<size_t>(box - 1)]; }
+  bool checked(Check box) const { return checks[box]; }
   void segment(const TLineStyle& st, PenStyle pen, double x1, double y1, double x2,
                double y2) const {
     PlotSegment(c, s, st, pen, x1, y1, x2, y2);

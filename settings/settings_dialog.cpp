@@ -12,9 +12,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <vector>
 
 #include "scene/qt_style.h"
 #include "settings/styles_file.h"
+#include "settings/windows.h"
 #include "util/files.h"
 #include "util/text_to_int.h"
 
@@ -185,29 +187,20 @@ void TForm2::BuildControls() {
   credit_->setObjectName(QStringLiteral("Label0"));
   credit_->move(5, 280);
 
-  QWidget* previous = nullptr;
-  auto chain = [&previous](QWidget* w) {
-    if (previous) setTabOrder(previous, w);
-    previous = w;
-  };
-  for (const Group& g : groups_) {
-    chain(g.button);
-    chain(g.edit);
-    chain(g.spinner);
-    chain(g.check);
-  }
-  chain(okButton_);
-  chain(cancelButton_);
-  chain(defaultsButton_);
+  std::vector<QWidget*> order;
+  for (const Group& g : groups_) order.insert(order.end(), {g.button, g.edit, g.spinner, g.check});
+  order.insert(order.end(), {okButton_, cancelButton_, defaultsButton_});
+  ChainTabOrder(order);
 }
 
 void TForm2::FormCreate() {
-  credit_->setText(
-      QStringLiteral("Фокорама — построение изображения в тонкой линзе. Проект «Фокорама»."));
+  credit_->setText(AppTitle() +
+                   QStringLiteral(" — построение изображения в тонкой линзе. Проект «") +
+                   AppTitle() + QStringLiteral("»."));
   credit_->adjustSize();
-  credit_->setToolTip(
-      QStringLiteral("Вопросы и предложения — через страницу проекта «Фокорама».\nВерсия от ") +
-      QString::fromLatin1(kVersionDate));
+  credit_->setToolTip(QStringLiteral("Вопросы и предложения — через страницу проекта «") +
+                      AppTitle() + QStringLiteral("».\nВерсия от ") +
+                      QString::fromLatin1(kVersionDate));
   FillControls(*env_.styles);
 }
 
@@ -258,7 +251,7 @@ void TForm2::Button7Click() {
     std::string text = "Не удалось сохранить настройки в файл «" + env_.settingsPath + "»";
     if (!reason.empty()) text += ": " + reason;
     text += ". Новые настройки действуют до закрытия программы.";
-    env_.reporter->Error("Фокорама", text);
+    env_.reporter->Error(kProgramName, text);
   }
 }
 
@@ -272,9 +265,7 @@ void TForm2::showEvent(QShowEvent* event) {
   // Centred on the screen at every opening, not on the main window.
   const QScreen* s = parentWidget() ? parentWidget()->screen() : screen();
   if (!s) return;
-  QRect frame = frameGeometry();
-  frame.moveCenter(s->availableGeometry().center());
-  move(frame.topLeft());
+  CentreOnScreen(*this, *s);
 }
 
 }  // namespace foko

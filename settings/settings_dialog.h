@@ -91,9 +91,13 @@ class TForm2 : public QDialog {
   void FormCreate();
   void FillControls(const StyleSet& styles);
   void SetSampleColor(Group& group, TColor color);
+  // A colour button: the colour chooser for the group's sample.
   void ButtonColor(Group& group);
+  // The width the group's edit holds, as a number within the spinner's range.
   int EditText(const Group& group);
+  // OK: keeps, saves and applies the styles shown, then redraws.
   void Button7Click();
+  // "По умолчанию": shows the default styles (kept only by OK).
   void Button9Click();
 
   SettingsEnv env_;

@@ -141,7 +141,7 @@ TEST_F(ExportWindow, PngIsTheScreenPicturePixelForPixel) {
       {"both halves of the segment, all labels",
        [](TForm1& f) {
          f.TrackBar3->setValue(80);
-         for (int i = 5; i < 10; ++i) f.CheckBox[i]->setChecked(true);
+         for (QCheckBox* c : f.CheckBox) c->setChecked(true);
        }},
       {"point object, diverging lens",
        [](TForm1& f) {

@@ -60,9 +60,9 @@ TEST(Hints, ByModeAndLens) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.mode.name);
     const ControlHints h = HintsFor(r.mode.point, r.mode.diverging);
-    EXPECT_TRUE(Has(h.CheckBox[1], r.line2)) << h.CheckBox[1];
-    EXPECT_TRUE(Has(h.CheckBox[2], r.line3)) << h.CheckBox[2];
-    EXPECT_TRUE(Has(h.CheckBox[8], r.pointD)) << h.CheckBox[8];
+    EXPECT_TRUE(Has(h.CheckBox[Check::Ray2], r.line2)) << h.CheckBox[Check::Ray2];
+    EXPECT_TRUE(Has(h.CheckBox[Check::Ray3], r.line3)) << h.CheckBox[Check::Ray3];
+    EXPECT_TRUE(Has(h.CheckBox[Check::PointD], r.pointD)) << h.CheckBox[Check::PointD];
     EXPECT_TRUE(Has(h.TrackBar[1], r.h1)) << h.TrackBar[1];
     EXPECT_TRUE(Has(h.TrackBar[2], r.h3)) << h.TrackBar[2];
   }

@@ -73,7 +73,7 @@ TEST(FormResize, RowsFollowTheLowerAndRightEdges) {
     const int lefts[5] = {464, 512, 560, 608, 656};
     for (size_t i = 0; i < 10; ++i) {
       const LayoutRect want{lefts[i % 5], i < 5 ? s.ch - 33 : s.ch - 18, i == 9 ? 65 : 49, 17};
-      EXPECT_EQ(l.CheckBox[i], want) << "CheckBox" << i + 1;
+      EXPECT_EQ(l.CheckBox[kChecks[i]], want) << "CheckBox" << i + 1;
     }
     EXPECT_EQ(l.Label1, (LayoutRect{80, 0, s.cw - 80, s.ch - 80}));
     EXPECT_EQ(l.TrackBar2.height, s.ch - 68);
@@ -160,7 +160,7 @@ TEST(DesignLayout, PlacesOfTheDesign) {
   EXPECT_EQ(d.Label1, (LayoutRect{80, 0, 841, 409}));
   EXPECT_EQ(d.Label2, (LayoutRect{208, 456, 189, 13}));
   EXPECT_EQ(d.TrackBar1, (LayoutRect{208, 416, 721, 30}));
-  EXPECT_EQ(d.CheckBox[9], (LayoutRect{656, 464, 65, 17}));
+  EXPECT_EQ(d.CheckBox[Check::LabelsA1B1], (LayoutRect{656, 464, 65, 17}));
   EXPECT_EQ(d.Button1, (LayoutRect{760, 448, 161, 25}));
   for (const LayoutPoint& p : d.DistanceRuler) EXPECT_EQ(p, (LayoutPoint{0, 0}));
 }

@@ -50,7 +50,7 @@ RecordingCanvas Draw(const LensCase& tc, TScene& s) {
   s.LensSign = tc.sign;
   s.X0 = s.Y0 = -1;
   CheckSet checks{};
-  checks[5] = tc.centreLabel;
+  checks[Check::PointO] = tc.centreLabel;
   DrawContext ctx{c, s, DefaultStyles, checks};
   RisLinza(ctx);
   return c;

@@ -164,8 +164,8 @@ TEST_F(MainWindowTest, ControlsStartAsDesigned) {
   const char* checkTexts[10] = {"Л. 1", "Л. 2",  "Л. 3", "Л. 4", "Л. 5",
                                 "Т. O", "Л. AB", "Т. C", "Т. D", "Л. A1B1"};
   for (size_t i = 0; i < 10; ++i) {
-    EXPECT_EQ(form->CheckBox[i]->text(), QString::fromUtf8(checkTexts[i]));
-    EXPECT_EQ(form->CheckBox[i]->isChecked(), i < 5) << "CheckBox" << i + 1;
+    EXPECT_EQ(form->CheckBox[kChecks[i]]->text(), QString::fromUtf8(checkTexts[i]));
+    EXPECT_EQ(form->CheckBox[kChecks[i]]->isChecked(), i < 5) << "CheckBox" << i + 1;
   }
 
   const QString blanks(21, QLatin1Char(' '));
@@ -305,8 +305,8 @@ TEST_F(MainWindowTest, EveryInputRedrawsWithWhatTheControlsHold) {
                                "CheckBox6", "CheckBox7", "CheckBox8", "CheckBox9", "CheckBox10"};
   for (size_t i = 0; i < 10; ++i) {
     rows.push_back({checkRows[i],
-                    [i](TForm1& f) { QTest::mouseClick(f.CheckBox[i], Qt::LeftButton); },
-                    [i](const SceneControls& c) { return c.checks[i] == (i >= 5); }});
+                    [i](TForm1& f) { QTest::mouseClick(f.CheckBox[kChecks[i]], Qt::LeftButton); },
+                    [i](const SceneControls& c) { return c.checks[kChecks[i]] == (i >= 5); }});
   }
   ASSERT_EQ(rows.size(), 21u);
 
@@ -620,8 +620,8 @@ TEST_F(MainWindowTest, HintsFollowTheModeAndKeysPressTheButtons) {
     QTest::keyClick(f, r.key);
     QTRY_VERIFY(button->isChecked());
     const ControlHints want = HintsFor(r.point, r.diverging);
-    EXPECT_EQ(f->CheckBox[1]->toolTip().toStdString(), want.CheckBox[1]);
-    EXPECT_EQ(f->CheckBox[2]->toolTip().toStdString(), want.CheckBox[2]);
+    EXPECT_EQ(f->CheckBox[Check::Ray2]->toolTip().toStdString(), want.CheckBox[Check::Ray2]);
+    EXPECT_EQ(f->CheckBox[Check::Ray3]->toolTip().toStdString(), want.CheckBox[Check::Ray3]);
     EXPECT_EQ(f->TrackBar2->toolTip().toStdString(), want.TrackBar[1]);
     // and the picture was drawn in the mode chosen
     ASSERT_FALSE(fake.calls.empty());

@@ -132,30 +132,30 @@ TEST(RisPoint, ImageDistanceComesFromTheUpperRayWhenBothHaveAnImage) {
 TEST(RisPoint, EachCheckBoxSwitchesItsOwnElements) {
   struct Case {
     const char* name;
-    int box;
+    Check box;
     std::vector<std::string> gone;
   };
   // clang-format off
   const Case cases[] = {
-      {"Л. 1: incident rays", 1,
+      {"Л. 1: incident rays", Check::Ray1,
        {"ray solid 310,210 460,60", "ray solid 310,210 460,280"}},
-      {"Л. 2: secondary axes", 2,
+      {"Л. 2: secondary axes", Check::Ray2,
        {"ray solid 460,210 920,-250", "ray solid 460,210 0,670",
         "ray solid 460,210 920,425", "ray solid 460,210 0,-5"}},
-      {"Л. 3: focal plane", 3,
+      {"Л. 3: focal plane", Check::Ray3,
        {"ray solid 510,0 510,420"}},
-      {"Л. 4: refracted rays", 4,
+      {"Л. 4: refracted rays", Check::Ray4,
        {"ray dot 460,60 510,160", "ray solid 460,60 535,210",
         "ray dot 460,280 510,233", "ray solid 460,280 535,210"}},
-      {"Л. 5: image point, once per ray", 5,
+      {"Л. 5: image point, once per ray", Check::Ray5,
        {"ellipse img 533,208 538,213", "ellipse img 533,208 538,213"}},
-      {"Л. AB: object label", 7,
+      {"Л. AB: object label", Check::LabelsAB,
        {"text A 298,196"}},
-      {"Т. C: labels C and C'", 8,
+      {"Т. C: labels C and C'", Check::PointC,
        {"text C 462,54", "text C' 462,274"}},
-      {"Т. D: labels D and D'", 9,
+      {"Т. D: labels D and D'", Check::PointD,
        {"text D 512,154", "text D' 512,227"}},
-      {"Л. A1B1: image label, once per ray", 10,
+      {"Л. A1B1: image label, once per ray", Check::LabelsA1B1,
        {"text A 539,196", "text 1 547,200", "text A 539,196", "text 1 547,200"}},
   };
   // clang-format on
@@ -164,7 +164,7 @@ TEST(RisPoint, EachCheckBoxSwitchesItsOwnElements) {
   for (const Case& tc : cases) {
     SCOPED_TRACE(tc.name);
     CheckSet checks = testing::AllChecks();
-    checks[static_cast<size_t>(tc.box - 1)] = false;
+    checks[tc.box] = false;
     const Drawn off(RisPoint, scene, checks);
     EXPECT_EQ(off.calls, testing::Without(all.calls, tc.gone));
   }

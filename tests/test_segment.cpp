@@ -139,7 +139,7 @@ TEST(RisLine, BothHeightsZeroDrawOnlyTheZeroLengthObject) {
 TEST(RisLine, ChecksSwitchTheirElementsOnly) {
   // Without rays and labels only the object and the image remain.
   CheckSet checks{};
-  checks[4] = true;  // "Л. 5", the image
+  checks[Check::Ray5] = true;  // the image
   const Drawn d(RisLine, StartScene('+', 15, 15, 0), checks);
   const std::vector<std::string> expected = {
       "obj solid 310,60 310,210", "obj solid 310,210 310,210", "img solid 535,210 535,285"};
@@ -153,31 +153,31 @@ TEST(RisLine, ChecksSwitchTheirElementsOnly) {
 TEST(RisLine, EachCheckBoxSwitchesItsOwnElements) {
   struct Case {
     const char* name;
-    int box;
+    Check box;
     std::vector<std::string> gone;
   };
   // clang-format off
   const Case cases[] = {
-      {"Л. 1: incident rays", 1,
+      {"Л. 1: incident rays", Check::Ray1,
        {"ray solid 310,60 460,60", "ray solid 310,280 460,280"}},
-      {"Л. 2: refracted parallel rays and their extensions", 2,
+      {"Л. 2: refracted parallel rays and their extensions", Check::Ray2,
        {"ray solid 460,60 920,1440", "ray solid 460,280 920,-364",
         "ray dot 460,60 0,-1320", "ray dot 460,280 0,924"}},
-      {"Л. 3: rays through the front focus", 3,
+      {"Л. 3: rays through the front focus", Check::Ray3,
        {"ray solid 310,60 460,285", "ray dot 310,60 410,210", "ray solid 460,285 920,285",
         "ray solid 310,280 460,175", "ray dot 310,280 410,210", "ray solid 460,175 920,175"}},
-      {"Л. 4: rays through the centre", 4,
+      {"Л. 4: rays through the centre", Check::Ray4,
        {"ray solid 310,60 920,670", "ray solid 310,280 920,-5",
         "ray dot 310,60 0,-250", "ray dot 310,280 0,425"}},
-      {"Л. 5: image segments", 5,
+      {"Л. 5: image segments", Check::Ray5,
        {"img solid 535,210 535,285", "img solid 535,210 535,175"}},
-      {"Л. AB: object labels", 7,
+      {"Л. AB: object labels", Check::LabelsAB,
        {"text A 298,54", "text B 298,196", "text A' 298,274", "text B' 298,212"}},
-      {"Т. C: labels C and C'", 8,
+      {"Т. C: labels C and C'", Check::PointC,
        {"text C 462,54", "text C' 462,274"}},
-      {"Т. D: labels D and D'", 9,
+      {"Т. D: labels D and D'", Check::PointD,
        {"text D 462,279", "text D' 462,169"}},
-      {"Л. A1B1: image labels", 10,
+      {"Л. A1B1: image labels", Check::LabelsA1B1,
        {"text A 539,279", "text 1 547,283", "text B 539,212", "text 1 547,216",
         "text A' 539,169", "text 1 547,173", "text B' 539,196", "text 1 547,200"}},
   };
@@ -187,7 +187,7 @@ TEST(RisLine, EachCheckBoxSwitchesItsOwnElements) {
   for (const Case& tc : cases) {
     SCOPED_TRACE(tc.name);
     CheckSet checks = testing::AllChecks();
-    checks[static_cast<size_t>(tc.box - 1)] = false;
+    checks[tc.box] = false;
     const Drawn off(RisLine, scene, checks);
     EXPECT_EQ(off.calls, testing::Without(all.calls, tc.gone));
   }

@@ -5,8 +5,6 @@
 namespace foko {
 namespace {
 
-constexpr std::string_view kSignature = "разработчики программы Фокорама";
-
 // Decimal digits of INT64_MAX and of the magnitude of INT64_MIN.
 constexpr std::string_view kMaxDigits = "9223372036854775807";
 constexpr std::string_view kMinDigits = "9223372036854775808";
@@ -51,7 +49,7 @@ std::string TextToIntErrorText(std::string_view cleaned, std::string_view appTit
        "операционную систему, которая понимает русский язык.\n";
   t += "- Ваш процессор перегрелся. Попробуйте на некоторое время выключить компьютер для "
        "охлаждения.\n\n";
-  t += "С уважением, " + std::string(kSignature);
+  t += "С уважением, разработчики программы " + std::string(kProgramName);
   return t;
 }
 

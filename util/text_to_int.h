@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "util/program.h"
 #include "util/reporter.h"
 
 namespace foko {
@@ -17,7 +18,7 @@ std::string CleanNumberText(std::string_view text, std::string_view allowed);
 // outside the 64-bit range shows the explanatory error box through reporter,
 // once, and gives 0. appTitle is named in the box's first line.
 int64_t TextToInt(std::string_view text, Reporter& reporter,
-                  std::string_view appTitle = "Фокорама");
+                  std::string_view appTitle = kProgramName);
 
 // The text of that error box for the cleaned text, twelve lines joined by
 // '\n' (the message box would show a CR LF pair as two breaks).

@@ -29,7 +29,7 @@ inline StyleSet DistinctStyles() {
 inline CheckSet AllChecks() {
   CheckSet checks;
   checks.fill(true);
-  checks[5] = false;
+  checks[Check::PointO] = false;
   return checks;
 }
 

@@ -1,4 +1,4 @@
-#include "app/windows.h"
+#include "settings/windows.h"
 
 #include <QScreen>
 #include <QWidget>

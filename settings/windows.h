@@ -1,22 +1,21 @@
-// What the program's windows share: the title they show, and placing a
-// window and ordering its keyboard focus.
+// What the program's windows and dialogs share: the title they show, and
+// placing a window and ordering its keyboard focus.
 #pragma once
 
 #include <QSize>
 #include <QString>
 #include <vector>
 
+#include "util/program.h"
+
 class QScreen;
 class QWidget;
 
 namespace foko {
 
-// The program's title: the main window's caption, the title of the program's
-// message boxes and documents, and the application name (which also names
-// the configuration folder).
-inline constexpr const char* kAppTitle = "Фокорама";
+// The program's name (kProgramName) as the windows show it.
 inline QString AppTitle() {
-  return QString::fromUtf8(kAppTitle);
+  return QString::fromUtf8(kProgramName);
 }
 
 // Moves window so that its outer rectangle is centred in the screen's
