@@ -192,8 +192,7 @@ void PainterCanvas::Text(Pixel x, Pixel y, std::string_view utf8) {
     // narrowing (the picture magnified on the screen redraws at every input).
     const QPointF at(static_cast<double>(x), static_cast<double>(y));
     if (fill.solid)
-      p_.fillRect(QRectF(at, QSizeF(fm.horizontalAdvance(s), fm.height())),
-                  ToQColor(fill.color));
+      p_.fillRect(QRectF(at, QSizeF(fm.horizontalAdvance(s), fm.height())), ToQColor(fill.color));
     if (!painterHasFont_) {
       p_.setFont(spaced);
       painterHasFont_ = true;
