@@ -13,6 +13,10 @@
 //                            area magnified as vectors
 // ratio2/<scene>/<size>      zoom 100 % on a screen of device pixel ratio 2:
 //                            <size> device pixels
+// window/…, window_zoom200/…, window_ratio2/…
+//                            the same three as the window redraws: the
+//                            window's canvas, the last picture kept beside
+//                            it (shown again should a redraw fail)
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -157,8 +161,15 @@ struct Magnified {
   const char* name;
   int percent;
   double ratio;
+  bool keep = false;  // keep each complete picture, as the window does
 };
-const Magnified kMagnified[] = {{"zoom200", 200, 1}, {"ratio2", 100, 2}};
+const Magnified kMagnified[] = {
+    {"zoom200", 200, 1},
+    {"ratio2", 100, 2},
+    {"window", 100, 1, true},
+    {"window_zoom200", 200, 1, true},
+    {"window_ratio2", 100, 2, true},
+};
 
 [[gnu::noinline]] RedrawResult RedrawAreaOnce(const BenchScene& scene, TScene& s,
                                               AreaCanvas& canvas) {
@@ -175,6 +186,7 @@ void RedrawMagnified(benchmark::State& state, const BenchScene& scene, BenchSize
     return;
   }
   TScene s;
+  QImage kept;
   for (auto _ : state) {
     const RedrawResult r = RedrawAreaOnce(scene, s, canvas);
     if (r.outcome != scene.expect) {
@@ -182,6 +194,7 @@ void RedrawMagnified(benchmark::State& state, const BenchScene& scene, BenchSize
       break;
     }
     benchmark::DoNotOptimize(canvas.image().constBits());
+    if (m.keep) kept = canvas.image();
   }
 }
 

@@ -175,12 +175,16 @@ void PainterCanvas::Text(Pixel x, Pixel y, std::string_view utf8) {
   // honours letter spacing (SVG viewers do not), so the text is set without
   // it and narrowed to the same width instead: it ends where it does on the
   // screen, clear of the picture's right edge.
-  const QFont spaced = DrawingFont(font);
-  QFont plain = spaced;
-  plain.setLetterSpacing(QFont::AbsoluteSpacing, 0);
-  // Metrics of the font itself, not of the output device, so that every
-  // output places the text alike.
-  const QFontMetricsF fm(spaced);
+  if (!textFont_ || *textFont_ != font) {
+    spaced_ = DrawingFont(font);
+    // Metrics of the font itself, not of the output device, so that every
+    // output places the text alike.
+    metrics_.emplace(spaced_);
+    textFont_ = font;
+    painterHasFont_ = false;
+  }
+  const QFont& spaced = spaced_;
+  const QFontMetricsF& fm = *metrics_;
   if (p_.device() && p_.device()->devType() == QInternal::Image) {
     // An image honours the spacing, so the text is set in the screen's font
     // as it is; every text then shares one transform, and its glyphs come
@@ -188,13 +192,17 @@ void PainterCanvas::Text(Pixel x, Pixel y, std::string_view utf8) {
     // narrowing (the picture magnified on the screen redraws at every input).
     const QPointF at(static_cast<double>(x), static_cast<double>(y));
     if (fill.solid)
-      p_.fillRect(QRectF(at, QSizeF(fm.horizontalAdvance(s), fm.height())),
-                  ToQColor(fill.color));
-    p_.setFont(spaced);
+      p_.fillRect(QRectF(at, QSizeF(fm.horizontalAdvance(s), fm.height())), ToQColor(fill.color));
+    if (!painterHasFont_) {
+      p_.setFont(spaced);
+      painterHasFont_ = true;
+    }
     p_.setPen(ToQColor(font.color));
     p_.drawText(at + QPointF(0, fm.ascent()), s);
     return;
   }
+  QFont plain = spaced;
+  plain.setLetterSpacing(QFont::AbsoluteSpacing, 0);
   const double width = fm.horizontalAdvance(s);
   const double natural = QFontMetricsF(plain).horizontalAdvance(s);
   const QPointF at(static_cast<double>(x), static_cast<double>(y));

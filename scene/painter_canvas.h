@@ -5,8 +5,11 @@
 // of dotted vertical lines land on the same pixels as on the raster canvas.
 #pragma once
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QSize>
+#include <optional>
 
 #include "scene/canvas.h"
 
@@ -34,6 +37,12 @@ class PainterCanvas : public Canvas {
   void FillPixel(long double x, long double y, const QColor& color);
   QPainter& p_;
   QSize size_;
+  // The font of the last text and its metrics: most texts of a redraw share
+  // one font, and looking a QFont up again costs more than drawing a label.
+  std::optional<CanvasFont> textFont_;
+  QFont spaced_;
+  std::optional<QFontMetricsF> metrics_;
+  bool painterHasFont_ = false;  // p_ holds spaced_ (images only)
 };
 
 }  // namespace foko

@@ -198,6 +198,15 @@ void QImageCanvas::Line(Pixel x1, Pixel y1, Pixel x2, Pixel y2) {
   if (pen.width <= 1) {
     const auto axes = AxesOf(x1, y1, x2, y2, w, h, 0);
     if (!axes) return;
+    // The rows the line crosses are written first, in bands by Qt's fill,
+    // rather than one by one as the walk reaches them: a line across the
+    // area would otherwise write most of the image with the slower FillRun.
+    if (axes->steep) {
+      WriteRows(axes->from, axes->to);
+    } else {
+      const Pixel a = MinorWalk(*axes, axes->from).N(), b = MinorWalk(*axes, axes->to).N();
+      WriteRows(std::min(a, b), std::max(a, b));
+    }
     // Dotted: three pixels on, three off, laid out from the middle so that
     // mirrored lines get mirrored dots.
     WalkLine(*axes, [&](int64_t t, Pixel x, Pixel y) {
@@ -244,6 +253,9 @@ void QImageCanvas::FillCapsule(const Raster& raster, long double ax, long double
   const long double rLen = r * std::sqrt(len2);
   const int64_t top = ClampToInt(std::ceil(std::min(ay, by) - r - e), 0, Height());
   const int64_t bottom = ClampToInt(std::floor(std::max(ay, by) + r - e), -1, Height() - 1);
+  // A band narrower than the area covers no row from edge to edge: its rows
+  // are written first in bands, as for a thin line.
+  if (std::fabs(bx - ax) + width + 2 < Width()) WriteRows(top, bottom);
   for (int64_t y = top; y <= bottom; ++y) {
     const long double sy = y + e;
     long double lo = INFINITY, hi = -INFINITY;

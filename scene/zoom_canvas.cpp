@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "scene/qt_style.h"
 
@@ -61,6 +62,7 @@ void ScaledCanvas::Resize(QSize size, double scale) {
   scale_ = scale > 0 ? scale : 1;
   image_ = QImage(DevicePixels(size_.width(), scale_), DevicePixels(size_.height(), scale_),
                   QImage::Format_RGB32);
+  spare_ = QImage();
   image_.fill(Qt::white);
 }
 
@@ -79,8 +81,14 @@ void ScaledCanvas::FillWhite() {
   vectors_.reset();
   painter_.reset();
   // A picture someone keeps (to show it again should this drawing fail) is
-  // left to them: a new image instead of a copy the clearing overwrites.
-  if (!image_.isDetached()) image_ = QImage(image_.size(), image_.format());
+  // left to them: the drawing goes to the buffer a kept picture has left,
+  // rather than a copy the clearing overwrites or a new image (tens of
+  // megabytes the system zeroes again at every redraw).
+  if (!image_.isDetached()) {
+    if (spare_.size() != image_.size() || !spare_.isDetached())
+      spare_ = QImage(image_.size(), image_.format());
+    std::swap(image_, spare_);
+  }
   image_.fill(Qt::white);
 }
 

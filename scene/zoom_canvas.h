@@ -67,6 +67,8 @@ class ScaledCanvas : public Canvas {
   QSize size_;
   double scale_;
   mutable QImage image_;
+  // The buffer the previous drawing went to, while someone keeps it.
+  QImage spare_;
   mutable std::optional<QPainter> painter_;
   mutable std::optional<PainterCanvas> vectors_;
 };
