@@ -151,7 +151,8 @@ void DrawingArea::wheelEvent(QWheelEvent* event) {
   }
   event->accept();
   // A notch is 120; fine-grained wheels and touchpads send parts of one.
-  wheelAngle_ += event->angleDelta().y();
+  // At most a hundred notches at a time, so the sum cannot overflow.
+  wheelAngle_ += std::clamp(event->angleDelta().y(), -100 * 120, 100 * 120);
   const int steps = wheelAngle_ / 120;
   if (steps == 0) return;
   wheelAngle_ -= steps * 120;

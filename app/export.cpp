@@ -344,27 +344,39 @@ QString AskSavePath(QWidget* parent, const QString& suggested) {
   dialog.setDefaultSuffix(QLatin1String(start.extension));
   dialog.selectFile(suggested);
   // Choosing another format changes the name's extension (and mark) with it.
-  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
-                   [&dialog, rowOfFilter](const QString& filter) {
-                     const FormatRow* row = rowOfFilter(filter);
-                     if (!row) return;
-                     dialog.setDefaultSuffix(QLatin1String(row->extension));
-                     const QStringList typed = dialog.selectedFiles();
-                     if (!typed.isEmpty() && !QFileInfo(typed.first()).isDir())
-                       dialog.selectFile(
-                           PictureFileName(QFileInfo(typed.first()).completeBaseName(), row->id));
-                   });
+  QObject::connect(
+      &dialog, &QFileDialog::filterSelected, &dialog,
+      [&dialog, rowOfFilter](const QString& filter) {
+        const FormatRow* row = rowOfFilter(filter);
+        if (!row) return;
+        dialog.setDefaultSuffix(QLatin1String(row->extension));
+        const QStringList typed = dialog.selectedFiles();
+        if (typed.isEmpty() || QFileInfo(typed.first()).isDir()) return;
+        dialog.selectFile(RenamedForFormat(QFileInfo(typed.first()).fileName(), row->id));
+      });
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  QString path = dialog.selectedFiles().first();
+  const FormatRow* chosen = rowOfFilter(dialog.selectedNameFilter());
+  return SavePathFor(dialog.selectedFiles().first(), chosen ? chosen->id : start.id);
+}
+
+QString RenamedForFormat(const QString& fileName, PictureFormat format) {
+  // Only a picture extension is replaced: "опыт 2.1" keeps its ".1".
+  const QFileInfo name(fileName);
+  return PictureFileName(RowOfSuffix(name.suffix()) ? name.completeBaseName() : name.fileName(),
+                         format);
+}
+
+QString SavePathFor(QString path, PictureFormat chosen) {
+  const FormatRow& row = RowOf(chosen);
   // A name with some other extension gets the chosen format's as well.
-  const FormatRow* chosenRow = rowOfFilter(dialog.selectedNameFilter());
-  const FormatRow& chosen = chosenRow ? *chosenRow : start;
   if (!RowOfSuffix(QFileInfo(path).suffix()))
-    path += QStringLiteral(".") + QLatin1String(chosen.extension);
-  // A format known by its mark gets it too.
-  if (QLatin1String(chosen.mark).size() > 0 && RowOfPath(path) != &chosen)
-    path = QFileInfo(path).dir().filePath(
-        PictureFileName(QFileInfo(path).completeBaseName(), chosen.id));
+    path += QStringLiteral(".") + QLatin1String(row.extension);
+  // A format known by its mark gets it too, when the name has its extension
+  // (a name typed with another format's extension keeps that format).
+  if (QLatin1String(row.mark).size() > 0 &&
+      QFileInfo(path).suffix().toLower() == QLatin1String(row.extension) && RowOfPath(path) != &row)
+    path =
+        QFileInfo(path).dir().filePath(PictureFileName(QFileInfo(path).completeBaseName(), chosen));
   return path;
 }
 

@@ -80,6 +80,13 @@ QString DefaultPictureName(const QString& sceneTitle, PictureFormat format);
 QString PictureFileName(QString baseName, PictureFormat format);
 // The save dialog's filters, one per format, in the order it offers them.
 QStringList PictureFilters();
+// The name typed in the save dialog when another format's filter is chosen:
+// a picture extension (and mark) becomes the format's; any other dot stays.
+QString RenamedForFormat(const QString& fileName, PictureFormat format);
+// The path to save to when the save dialog closes with a name and a chosen
+// format: a name without a picture extension gets the format's, a marked
+// format its mark; a name with another picture extension keeps its format.
+QString SavePathFor(QString path, PictureFormat chosen);
 
 // The standard file dialog with the picture formats: asks where to save the
 // picture, suggesting a path; empty when cancelled. The answer carries a

@@ -35,7 +35,7 @@ std::string FormatValue(double v, int32_t Digits, char decimalSeparator);
 
 // Names the scene in a few words for a file name: the lens and where the
 // object stands, in the classes of the panel, as "собирающая линза, предмет
-// между F и 2F" (a point object is "точка").
+// между F и 2F" (a point object is "светящаяся точка").
 std::string SceneTitle(bool diverging, bool IsSegment, double A1, double F);
 
 }  // namespace foko

@@ -21,12 +21,12 @@
 #include "app/export.h"
 #include "app/main_window.h"
 #include "app/zoom.h"
-#include "tests/support/file_bytes.h"
-#include "tests/support/recording_reporter.h"
 #include "scene/painter_canvas.h"
 #include "scene/qimage_canvas.h"
 #include "scene/redraw.h"
 #include "scene/zoom_canvas.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/recording_reporter.h"
 
 namespace foko {
 namespace {
@@ -399,6 +399,26 @@ TEST(DoublePng, IsKnownByItsName) {
   EXPECT_EQ(PictureFileName(QStringLiteral("a@2x"), svg), QStringLiteral("a.svg"));
   EXPECT_EQ(DefaultPictureName(QStringLiteral("рассеивающая линза"), png2x),
             QStringLiteral("Фокорама — рассеивающая линза@2x.png"));
+  // What the save dialog makes of a typed name, by the filter chosen.
+  struct Typed {
+    const char* name;
+    const char* typed;
+    PictureFormat chosen;
+    const char* want;
+  };
+  const Typed typed[] = {
+      {"no extension gets the filter's", "/tmp/a", svg, "/tmp/a.svg"},
+      {"no extension, double PNG", "/tmp/a", png2x, "/tmp/a@2x.png"},
+      {"a PNG name under the double filter gets the mark", "/tmp/a.png", png2x, "/tmp/a@2x.png"},
+      {"another picture extension keeps its format", "/tmp/схема.svg", png2x, "/tmp/схема.svg"},
+      {"a dot that is no extension stays", "/tmp/опыт 2.1", pdf, "/tmp/опыт 2.1.pdf"},
+  };
+  for (const Typed& t : typed)
+    EXPECT_EQ(SavePathFor(QString::fromUtf8(t.typed), t.chosen), QString::fromUtf8(t.want))
+        << t.name;
+  EXPECT_EQ(RenamedForFormat(QStringLiteral("опыт 2.1"), svg), QStringLiteral("опыт 2.1.svg"));
+  EXPECT_EQ(RenamedForFormat(QStringLiteral("a@2x.png"), svg), QStringLiteral("a.svg"));
+  EXPECT_EQ(RenamedForFormat(QStringLiteral("a.pdf"), png2x), QStringLiteral("a@2x.png"));
   EXPECT_EQ(PictureFilters().size(), 4);
   EXPECT_TRUE(PictureFilters().last().contains(QStringLiteral("*@2x.png")));
 }
