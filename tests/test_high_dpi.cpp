@@ -13,6 +13,7 @@
 
 #include "app/drawing_area.h"
 #include "app/main_window.h"
+#include "tests/support/picture_probe.h"
 #include "tests/support/recording_reporter.h"
 #include "scene/painter_canvas.h"
 #include "scene/redraw.h"
@@ -56,19 +57,6 @@ QImage VectorRendering(TForm1& form, QSize size, int scale) {
                                            form.Styles(), canvas);
   EXPECT_EQ(r.outcome, RedrawOutcome::Drawn) << r.message;
   return image;
-}
-
-// 2 × 2 blocks (at even coordinates) whose four pixels are not all alike.
-int MixedBlocks(const QImage& image, QRect within) {
-  int mixed = 0;
-  for (int y = within.top() & ~1; y + 1 <= within.bottom(); y += 2)
-    for (int x = within.left() & ~1; x + 1 <= within.right(); x += 2) {
-      const QRgb p = image.pixel(x, y);
-      if (image.pixel(x + 1, y) != p || image.pixel(x, y + 1) != p ||
-          image.pixel(x + 1, y + 1) != p)
-        ++mixed;
-    }
-  return mixed;
 }
 
 TEST_F(HighDpiWindow, PictureIsDrawnAtTheDevicesPixels) {

@@ -26,6 +26,7 @@
 #include "scene/redraw.h"
 #include "scene/zoom_canvas.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/picture_probe.h"
 #include "tests/support/recording_reporter.h"
 
 namespace foko {
@@ -112,19 +113,6 @@ QImage VectorRendering(QSize size, int scale, SceneControls controls = {}, char 
     DrawStart(canvas, controls, separator);
   }
   return image;
-}
-
-// 2 × 2 blocks (at even coordinates) whose four pixels are not all alike.
-int MixedBlocks(const QImage& image, QRect within) {
-  int mixed = 0;
-  for (int y = within.top() & ~1; y + 1 <= within.bottom(); y += 2)
-    for (int x = within.left() & ~1; x + 1 <= within.right(); x += 2) {
-      const QRgb p = image.pixel(x, y);
-      if (image.pixel(x + 1, y) != p || image.pixel(x, y + 1) != p ||
-          image.pixel(x + 1, y + 1) != p)
-        ++mixed;
-    }
-  return mixed;
 }
 
 // All the elements, both halves of the segment, every label and dotted
