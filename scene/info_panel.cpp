@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "scene/construction.h"
+#include "scene/positions.h"
 #include "scene/primitives.h"
 #include "scene/real.h"
 
@@ -31,19 +32,6 @@ struct Piece {
   const char* text;
   int32_t offset;
 };
-
-// Where the object stands against F and 2F. Exact comparisons: the distance
-// slider lands exactly on F and 2F, and a hair off is the neighbouring class.
-enum class Place { Beyond2F, At2F, Between, AtF, InsideF };
-
-Place PlaceOf(double A1, double F) {
-  const Real F2 = 2 * Real{F};
-  if (F2 < A1) return Place::Beyond2F;
-  if (F2 == A1) return Place::At2F;
-  if (A1 > F && F2 > A1) return Place::Between;
-  if (A1 == F) return Place::AtF;
-  return Place::InsideF;
-}
 
 struct ObjectRow {
   Piece position, relation;
@@ -273,19 +261,10 @@ std::string SceneTitle(bool diverging, bool IsSegment, double A1, double F) {
   // The panel's class, in short words; a diverging lens keeps the same
   // words for where its object stands. At the lens no class applies.
   if (A1 == 0) return title + "у линзы";
-  switch (PlaceOf(A1, F)) {
-    case Place::Beyond2F:
-      return title + "за двойным фокусом";
-    case Place::At2F:
-      return title + "в двойном фокусе";
-    case Place::Between:
-      return title + "между F и 2F";
-    case Place::AtF:
-      return title + "в фокусе";
-    case Place::InsideF:
-      break;
-  }
-  return title + "между фокусом и линзой";
+  const Place place = PlaceOf(A1, F);
+  for (const ClassicPosition& p : kClassicPositions)
+    if (p.place == place) return title + p.words;
+  return title;
 }
 
 }  // namespace foko
