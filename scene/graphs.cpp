@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "scene/clip.h"
 #include "scene/info_panel.h"
@@ -16,6 +17,8 @@ constexpr double kDistanceLo = -5, kDistanceHi = 5;  // a2 / |F|
 constexpr double kGammaLo = 0, kGammaHi = 5;         // Г
 // Samples of a curve across the whole a1 axis.
 constexpr int kCurveSteps = 1000;
+// How far a drawn chord of a curve may pass from it, in pixels.
+constexpr long double kChordError = 0.2L;
 
 // Colours, 0x00BBGGRR.
 constexpr TColor kBlack = 0x000000;
@@ -40,6 +43,50 @@ constexpr int kTop = 40, kBetween = 56, kBottom = 56;
 Pixel Clamped(long double p) {
   // Within a few axis lengths of any plot; well inside int64.
   return static_cast<Pixel>(std::llround(std::clamp(p, -1e7L, 1e7L)));
+}
+
+struct RealPixel {
+  long double x, y;
+};
+
+// A value's pixel before rounding.
+long double PixelOf(const PlotAxis& a, double value) {
+  const long double t = std::clamp((Real{value} - a.lo) / (Real{a.hi} - a.lo), -4.0L, 5.0L);
+  return a.from + t * (static_cast<Real>(a.to) - a.from);
+}
+
+// The points of a polyline to keep so that no dropped one lies farther than
+// `error` from the chord that replaces it (Douglas and Peucker), in order.
+std::vector<size_t> Simplified(const std::vector<RealPixel>& points, long double error) {
+  std::vector<bool> keep(points.size(), false);
+  if (points.empty()) return {};
+  keep.front() = keep.back() = true;
+  std::vector<std::pair<size_t, size_t>> spans = {{0, points.size() - 1}};
+  while (!spans.empty()) {
+    const auto [from, to] = spans.back();
+    spans.pop_back();
+    if (to <= from + 1) continue;
+    const RealPixel& a = points[from];
+    const RealPixel& b = points[to];
+    const long double dx = b.x - a.x, dy = b.y - a.y;
+    const long double length = std::hypot(dx, dy);
+    size_t farthest = from;
+    long double most = -1;
+    for (size_t i = from + 1; i < to; ++i) {
+      const RealPixel& q = points[i];
+      const long double d = length > 0 ? std::fabs(dx * (q.y - a.y) - dy * (q.x - a.x)) / length
+                                       : std::hypot(q.x - a.x, q.y - a.y);
+      if (d > most) most = d, farthest = i;
+    }
+    if (most <= error) continue;
+    keep[farthest] = true;
+    spans.push_back({from, farthest});
+    spans.push_back({farthest, to});
+  }
+  std::vector<size_t> kept;
+  for (size_t i = 0; i < points.size(); ++i)
+    if (keep[i]) kept.push_back(i);
+  return kept;
 }
 
 // Characters of a UTF-8 text, for centring and right-aligning it.
@@ -115,9 +162,19 @@ void DrawCurve(Canvas& c, const GraphPanel& p, double (*f)(bool, double), bool c
   SetPen(c, pen);
   const std::vector<double> breaks = converging ? std::vector<double>{1} : std::vector<double>{};
   for (const Polyline& piece :
-       SampleCurve(f, converging, p.x.lo, p.x.hi, p.y.lo, p.y.hi, breaks, kCurveSteps))
-    for (size_t i = 1; i < piece.size(); ++i)
-      Line(c, p, piece[i - 1].x, piece[i - 1].y, piece[i].x, piece[i].y);
+       SampleCurve(f, converging, p.x.lo, p.x.hi, p.y.lo, p.y.hi, breaks, kCurveSteps)) {
+    std::vector<RealPixel> points;
+    points.reserve(piece.size());
+    for (const PlotPoint& v : piece) points.push_back({PixelOf(p.x, v.x), PixelOf(p.y, v.y)});
+    // Long chords where the curve is nearly straight: whole-pixel ends a
+    // pixel or two apart would show as steps once the picture is magnified.
+    const std::vector<size_t> kept = Simplified(points, kChordError);
+    for (size_t i = 1; i < kept.size(); ++i) {
+      const RealPixel& a = points[kept[i - 1]];
+      const RealPixel& b = points[kept[i]];
+      c.Line(Clamped(a.x), Clamped(a.y), Clamped(b.x), Clamped(b.y));
+    }
+  }
 }
 
 // Text at a value point, moved by (dx, dy) pixels.
@@ -155,8 +212,7 @@ void DrawCursor(Canvas& c, const GraphPanel& p, double x) {
 
 Pixel PlotAxis::ToPixel(double value) const {
   if (std::isnan(value)) return from;
-  const long double t = std::clamp((Real{value} - lo) / (Real{hi} - lo), -4.0L, 5.0L);
-  return Clamped(from + t * (static_cast<Real>(to) - from));
+  return Clamped(PixelOf(*this, value));
 }
 
 double PlotAxis::ToValue(Pixel pixel) const {

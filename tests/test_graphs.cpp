@@ -134,7 +134,7 @@ TEST(GraphCurves, DrawnCurveHasNoLineAcrossTheAsymptote) {
       }
     }
   }
-  EXPECT_GT(curveLines, 100);
+  EXPECT_GT(curveLines, 50);
 }
 
 // The point comes from the scene a redraw computed: the controls of the
