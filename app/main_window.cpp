@@ -224,6 +224,7 @@ void TForm1::CreateControls() {
   CreateZoomActions();
   CreateScaleControls();
   CreateHints();
+  CreateGraphsActions();
 }
 
 void TForm1::CreateScaleControls() {
@@ -490,6 +491,7 @@ RedrawResult TForm1::Redraw() {
   Label1->Present(result.outcome == RedrawOutcome::Drawn);
   drawn_ = result.outcome == RedrawOutcome::Drawn;
   drawnKind_ = SpeedButton4->isChecked() ? DragObjectKind::Point : DragObjectKind::Segment;
+  if (graphs_ && drawn_) graphs_->ShowScene(GraphSceneOf(scene_, SystemDecimalSeparator()), Zoom());
   return result;
 }
 
@@ -643,6 +645,50 @@ void TForm1::SetZoom(int percent) {
   UpdateZoomActions();
   if (env_.zoomMemory.save) env_.zoomMemory.save(percent);
   SpeedButton1Click();
+}
+
+void TForm1::CreateGraphsActions() {
+  GraphsAction = new QAction(QStringLiteral("Графики"), this);
+  GraphsAction->setShortcut(QKeySequence(Qt::Key_F9));
+  GraphsAction->setShortcutContext(Qt::WindowShortcut);
+  GraphsAction->setCheckable(true);
+  connect(GraphsAction, &QAction::toggled, this, &TForm1::ShowGraphs);
+  auto* separator = new QAction(this);
+  separator->setSeparator(true);
+  Label1->addAction(separator);
+  Label1->addAction(GraphsAction);
+}
+
+void TForm1::ShowGraphs(bool shown) {
+  if (!shown) {
+    if (graphs_) graphs_->hide();
+    return;
+  }
+  if (!graphs_) {
+    GraphsWindowEnv env;
+    env.askSavePath = env_.askSavePath;
+    env.report = [this](const std::string& message) { ReportFault(message); };
+    graphs_ = new GraphsWindow(std::move(env), this);
+    // F9 closes it from there too.
+    auto* separator = new QAction(graphs_);
+    separator->setSeparator(true);
+    graphs_->addAction(separator);
+    graphs_->addAction(GraphsAction);
+    // A press on a plot moves the distance slider, which redraws as always.
+    connect(graphs_, &GraphsWindow::distancePicked, TrackBar1, &QSlider::setValue);
+    connect(graphs_, &GraphsWindow::closed, this, [this] { GraphsAction->setChecked(false); });
+    graphs_->ShowScene(drawn_ ? GraphSceneOf(scene_, SystemDecimalSeparator()) : GraphScene{},
+                       Zoom());
+    QSize size = QSize(kGraphWidth, kGraphHeight) * Zoom() / kZoomNone;
+    if (const QScreen* s = screen()) {
+      const QRect free = s->availableGeometry();
+      size = size.boundedTo(free.size()).expandedTo(graphs_->minimumSize());
+      graphs_->resize(size);
+      graphs_->move(PlaceBeside(frameGeometry(), size, free));
+    }
+  }
+  graphs_->show();
+  graphs_->raise();
 }
 
 void TForm1::Button1Click() {

@@ -14,6 +14,7 @@
 
 #include "app/drag.h"
 #include "app/export.h"
+#include "app/graphs_window.h"
 #include "app/outer_size.h"
 #include "app/zoom.h"
 #include "scene/redraw.h"
@@ -113,6 +114,11 @@ class TForm1 : public QWidget {
   QAction* ZoomInAction = nullptr;
   QAction* ZoomOutAction = nullptr;
   QAction* ZoomResetAction = nullptr;
+  // «Графики» (F9, also in the picture's menu): shows or hides the graphs
+  // window; checked while it is shown.
+  QAction* GraphsAction = nullptr;
+  // The graphs window, made when first shown.
+  GraphsWindow* Graphs() const { return graphs_; }
 
   TScene& Scene() { return scene_; }
   StyleSet& Styles() { return styles_; }
@@ -176,6 +182,8 @@ class TForm1 : public QWidget {
   void ApplyHints();
   void CreateZoomActions();
   void UpdateZoomActions();
+  void CreateGraphsActions();
+  void ShowGraphs(bool shown);
 
   MainWindowEnv env_;
   TScene scene_;
@@ -203,6 +211,8 @@ class TForm1 : public QWidget {
   // Where the last picture was saved, and as what, for the next suggestion.
   QString saveFolder_;
   PictureFormat saveFormat_ = DefaultPictureFormat();
+
+  QPointer<GraphsWindow> graphs_;
 };
 
 }  // namespace foko

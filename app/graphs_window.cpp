@@ -1,0 +1,193 @@
+#include "app/graphs_window.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QStandardPaths>
+#include <algorithm>
+#include <cmath>
+
+#include "scene/zoom_canvas.h"
+#include "settings/windows.h"
+
+namespace foko {
+namespace {
+
+// Beside the main window, this far from it.
+constexpr int kGap = 8;
+// How far beside a plot's frame a press still counts as on it, and how far
+// below it (the tick labels of a1).
+constexpr int kReach = 6, kLabelsBelow = 20;
+
+}  // namespace
+
+QPoint PlaceBeside(const QRect& main, QSize size, const QRect& screen) {
+  int x = main.right() + 1 + kGap;
+  if (x + size.width() > screen.right() + 1) {
+    x = main.left() - kGap - size.width();
+    if (x < screen.left()) x = screen.right() + 1 - size.width();
+  }
+  x = std::max(x, screen.left());
+  const int y = std::clamp(main.top(), screen.top(),
+                           std::max(screen.top(), screen.bottom() + 1 - size.height()));
+  return QPoint(x, y);
+}
+
+GraphsWindow::GraphsWindow(GraphsWindowEnv env, QWidget* parent)
+    : QWidget(parent, Qt::Window), env_(std::move(env)) {
+  setObjectName(QStringLiteral("Graphs"));
+  setWindowTitle(QStringLiteral("Графики — ") + AppTitle());
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setMinimumSize(kGraphMinWidth, kGraphMinHeight);
+  resize(kGraphWidth, kGraphHeight);
+
+  auto action = [this](const QString& text, QKeyCombination key, void (GraphsWindow::*slot)()) {
+    auto* a = new QAction(text, this);
+    a->setShortcut(QKeySequence(key));
+    a->setShortcutContext(Qt::WindowShortcut);
+    connect(a, &QAction::triggered, this, slot);
+    addAction(a);
+    return a;
+  };
+  CopyAction =
+      action(QStringLiteral("Копировать график"), Qt::CTRL | Qt::Key_C, &GraphsWindow::Copy);
+  SaveAction = action(QStringLiteral("Сохранить график как..."), Qt::CTRL | Qt::Key_S,
+                      &GraphsWindow::SaveAs);
+  setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void GraphsWindow::ShowScene(const GraphScene& scene, int zoom) {
+  zoom = zoom > 0 ? zoom : kZoomNone;
+  if (zoom != zoom_) {
+    // The graphs keep their layout: the window grows with the zoom, as far
+    // as the screen lets it.
+    const QSize picture = PictureArea(size(), zoom_);
+    zoom_ = zoom;
+    QSize wanted = picture * zoom_ / kZoomNone;
+    if (const QScreen* s = screen()) wanted = wanted.boundedTo(s->availableGeometry().size());
+    resize(wanted.expandedTo(minimumSize()));
+  }
+  scene_ = scene;
+  update();
+}
+
+GraphLayout GraphsWindow::Layout() const {
+  const QSize area = PictureArea(size(), zoom_);
+  return LayoutGraphs(area.width(), area.height());
+}
+
+Picture GraphsWindow::CurrentPicture() const {
+  Picture picture;
+  picture.size = PictureArea(size(), zoom_);
+  picture.zoom = zoom_ / static_cast<double>(kZoomNone);
+  picture.pixelScale = picture.zoom * devicePixelRatioF();
+  picture.draw = [scene = scene_](Canvas& canvas) {
+    DrawGraphs(canvas, LayoutGraphs(canvas.Width(), canvas.Height()), scene);
+    return RedrawResult{};
+  };
+  return picture;
+}
+
+QPoint GraphsWindow::PictureAt(QPointF at) const {
+  const auto map = [this](double v) {
+    return static_cast<int>(std::clamp(std::floor(v * kZoomNone / zoom_), -1e9, 1e9));
+  };
+  return QPoint(map(at.x()), map(at.y()));
+}
+
+void GraphsWindow::paintEvent(QPaintEvent*) {
+  QImage image;
+  QPainter p(this);
+  p.fillRect(rect(), Qt::white);
+  if (!RenderImage(CurrentPicture(), image).ok) return;
+  // Device pixels one to one.
+  image.setDevicePixelRatio(devicePixelRatioF());
+  p.drawImage(QPointF(0, 0), image);
+}
+
+bool GraphsWindow::OnPlot(QPoint at) const {
+  const GraphLayout l = Layout();
+  for (const GraphPanel* panel : {&l.distance, &l.magnification}) {
+    if (at.x() >= panel->x.from - kReach && at.x() <= panel->x.to + kReach &&
+        at.y() >= panel->y.to - kReach && at.y() <= panel->y.from + kLabelsBelow)
+      return true;
+  }
+  return false;
+}
+
+void GraphsWindow::Pick(QPointF at) {
+  emit distancePicked(DistancePositionAt(Layout().distance.x, PictureAt(at).x()));
+}
+
+void GraphsWindow::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && OnPlot(PictureAt(event->position()))) {
+    holding_ = true;
+    setCursor(Qt::SizeHorCursor);
+    Pick(event->position());
+  }
+  QWidget::mousePressEvent(event);
+}
+
+void GraphsWindow::mouseMoveEvent(QMouseEvent* event) {
+  // Once held, the whole width drags; beyond the ends the slider stops.
+  if (holding_ && (event->buttons() & Qt::LeftButton)) Pick(event->position());
+  QWidget::mouseMoveEvent(event);
+}
+
+void GraphsWindow::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && holding_) {
+    holding_ = false;
+    unsetCursor();
+  }
+  QWidget::mouseReleaseEvent(event);
+}
+
+void GraphsWindow::closeEvent(QCloseEvent* event) {
+  QWidget::closeEvent(event);
+  emit closed();
+}
+
+bool GraphsWindow::SaveTo(const QString& path) {
+  const ExportResult r =
+      SavePicture(CurrentPicture(), path, FormatOfPath(path, DefaultPictureFormat()));
+  if (!r.ok) {
+    if (env_.report) env_.report(r.message);
+    return false;
+  }
+  saveFolder_ = QFileInfo(path).absolutePath();
+  return true;
+}
+
+void GraphsWindow::SaveAs() {
+  QString folder = saveFolder_;
+  if (folder.isEmpty() || !QFileInfo(folder).isDir())
+    folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
+  const QString suggested =
+      QDir(folder).filePath(DefaultPictureName(QStringLiteral("графики"), DefaultPictureFormat()));
+  const QString path = env_.askSavePath ? env_.askSavePath(this, suggested) : QString();
+  if (!path.isEmpty()) SaveTo(path);
+}
+
+void GraphsWindow::Copy() {
+  const Picture picture = CurrentPicture();
+  QImage image;
+  if (const ExportResult r = RenderImage(picture, image); !r.ok) {
+    if (env_.report) env_.report(r.message);
+    return;
+  }
+  auto* data = new QMimeData;
+  data->setImageData(image);
+  QByteArray svg;
+  if (RenderSvg(picture, svg).ok) data->setData(QStringLiteral("image/svg+xml"), svg);
+  QGuiApplication::clipboard()->setMimeData(data);
+}
+
+}  // namespace foko

@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <memory>
+
+#include "app/drawing_area.h"
+#include "app/graphs_window.h"
+#include "app/main_window.h"
+#include "tests/support/recording_canvas.h"
+#include "tests/support/recording_reporter.h"
+
+namespace foko {
+namespace {
+
+struct GraphsTest : ::testing::Test {
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    MainWindowEnv env;
+    env.settingsPath = dir.filePath(QStringLiteral("Настройки программы.ini")).toStdString();
+    env.reporter = &reporter;
+    env.askSavePath = [this](QWidget*, const QString&) { return answer; };
+    form = std::make_unique<TForm1>(std::move(env));
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->Timer1->stop();
+  }
+
+  GraphsWindow& Open() {
+    form->GraphsAction->trigger();
+    QApplication::processEvents();
+    EXPECT_NE(form->Graphs(), nullptr);
+    return *form->Graphs();
+  }
+
+  // The scene's dots as the window draws them: the first on the a2 plot,
+  // the second on the Г plot.
+  std::vector<CanvasCall> Dots(const GraphsWindow& g) {
+    const Picture picture = g.CurrentPicture();
+    RecordingCanvas c(picture.size.width(), picture.size.height());
+    picture.draw(c);
+    return c.Of(CanvasCall::kEllipse);
+  }
+
+  QTemporaryDir dir;
+  RecordingReporter reporter;
+  QString answer;
+  std::unique_ptr<TForm1> form;
+};
+
+TEST_F(GraphsTest, F9InThePictureMenuTogglesTheWindowAndClosingUnchecksIt) {
+  QAction* a = form->GraphsAction;
+  EXPECT_EQ(a->text(), QStringLiteral("Графики"));
+  EXPECT_EQ(a->shortcut(), QKeySequence(Qt::Key_F9));
+  EXPECT_TRUE(form->Label1->actions().contains(a));
+  EXPECT_EQ(form->Graphs(), nullptr);  // nothing made until asked for
+
+  QTest::keyClick(form.get(), Qt::Key_F9);
+  ASSERT_NE(form->Graphs(), nullptr);
+  GraphsWindow* g = form->Graphs();
+  EXPECT_TRUE(g->isVisible());
+  EXPECT_TRUE(g->isWindow());
+  EXPECT_FALSE(g->isModal());
+  EXPECT_TRUE(a->isChecked());
+  // F9 closes it from its own window as well.
+  EXPECT_TRUE(g->actions().contains(a));
+  a->trigger();
+  EXPECT_FALSE(g->isVisible());
+  EXPECT_FALSE(a->isChecked());
+
+  a->trigger();
+  EXPECT_TRUE(g->isVisible());
+  g->close();
+  EXPECT_FALSE(a->isChecked());
+  EXPECT_EQ(form->Graphs(), g);  // kept for the next F9
+}
+
+// Dragging the distance slider (or anything that moves it) moves both dots
+// to the lens formula's values.
+TEST_F(GraphsTest, PointFollowsTheSliderForBothLenses) {
+  GraphsWindow& g = Open();
+  for (QToolButton* lens : {form->SpeedButton1, form->SpeedButton2}) {
+    lens->click();
+    const bool converging = lens == form->SpeedButton1;
+    for (const int position : {0, 25, 60, 100, 150, 320, 500}) {
+      SCOPED_TRACE(position);
+      form->TrackBar1->setValue(position);
+      const GraphLayout l = g.Layout();
+      const double u = position / 50.0;
+      const double v = converging ? u / (u - 1) : -u / (u + 1);
+      const double gamma = position == 0 ? 1 : std::fabs(v) / u;
+      const std::vector<CanvasCall> dots = Dots(g);
+      ASSERT_EQ(dots.size(), 2u);
+      const auto centre = [](const CanvasCall& d) {
+        return QPoint(static_cast<int>((d.x1 + d.x2 - 1) / 2),
+                      static_cast<int>((d.y1 + d.y2 - 1) / 2));
+      };
+      const auto near = [](QPoint a, Pixel x, Pixel y) {
+        return std::abs(a.x() - x) <= 1 && std::abs(a.y() - y) <= 1;
+      };
+      const QPoint on = centre(dots[0]), onGamma = centre(dots[1]);
+      EXPECT_TRUE(near(on, l.distance.x.ToPixel(u), l.distance.y.ToPixel(std::clamp(v, -5.0, 5.0))))
+          << on.x() << "," << on.y();
+      EXPECT_TRUE(near(onGamma, l.magnification.x.ToPixel(u),
+                       l.magnification.y.ToPixel(std::min(gamma, 5.0))))
+          << onGamma.x() << "," << onGamma.y();
+    }
+  }
+  // At F of the converging lens there is no image and no dot.
+  form->SpeedButton1->click();
+  form->TrackBar1->setValue(50);
+  EXPECT_TRUE(Dots(g).empty());
+  EXPECT_EQ(g.Scene().values, "F = 5.00; a1 = 5.00; a2 → ∞ (изображения нет)");
+}
+
+// A press on a plot, or on the a1 labels under it, sets the slider as if it
+// had been moved there; a drag goes on to the end of its range.
+TEST_F(GraphsTest, ClickAndDragOnTheGraphSetTheSlider) {
+  for (const int zoom : {100, 200}) {
+    SCOPED_TRACE(zoom);
+    form->SetZoom(zoom);
+    GraphsWindow& g = Open();
+    const GraphLayout l = g.Layout();
+    const double z = zoom / 100.0;
+    auto at = [&](double u, Pixel y) {
+      return QPoint(static_cast<int>(l.distance.x.ToPixel(u) * z + z / 2),
+                    static_cast<int>(y * z + z / 2));
+    };
+    const Pixel middle1 = (l.distance.y.from + l.distance.y.to) / 2;
+    const Pixel labels2 = l.magnification.y.from + 8;
+    QTest::mouseClick(&g, Qt::LeftButton, {}, at(2, middle1));
+    EXPECT_EQ(form->TrackBar1->value(), 100);
+    QTest::mouseClick(&g, Qt::LeftButton, {}, at(7, labels2));
+    EXPECT_EQ(form->TrackBar1->value(), 350);
+    EXPECT_EQ(g.Scene().u, 7);  // and the graphs have followed the redraw
+
+    QTest::mousePress(&g, Qt::LeftButton, {}, at(4, middle1));
+    EXPECT_EQ(form->TrackBar1->value(), 200);
+    QTest::mouseMove(&g, at(0.5, middle1 - 100));
+    EXPECT_EQ(form->TrackBar1->value(), 25);
+    QTest::mouseMove(&g, QPoint(g.width() - 1, 5));
+    EXPECT_EQ(form->TrackBar1->value(), 500);
+    QTest::mouseRelease(&g, Qt::LeftButton, {}, QPoint(g.width() - 1, 5));
+
+    // The titles above a plot are not the plot.
+    QTest::mouseClick(&g, Qt::LeftButton, {}, at(1, 8));
+    EXPECT_EQ(form->TrackBar1->value(), 500);
+    form->GraphsAction->trigger();
+  }
+}
+
+TEST_F(GraphsTest, TheMainPictureIsTheSameWithTheGraphsOpen) {
+  const QImage before = form->Label1->canvas().image().copy();
+  Open();
+  form->SpeedButton1Click();
+  EXPECT_EQ(form->Label1->canvas().image(), before);
+}
+
+// Saved like the picture, by the same format table: SVG keeps the texts.
+TEST_F(GraphsTest, GraphSavesAsPngOfTheWindowAndSvgWithItsTexts) {
+  GraphsWindow& g = Open();
+  const QString png = dir.filePath(QStringLiteral("g.png"));
+  const QString svg = dir.filePath(QStringLiteral("g.svg"));
+  answer = svg;
+  g.SaveAction->trigger();
+  ASSERT_TRUE(g.SaveTo(png));
+  QImage image(png);
+  EXPECT_EQ(image.size(), g.size() * g.devicePixelRatioF());
+  QFile file(svg);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(file.readAll());
+  // Text as text (a generator splits it where the script changes).
+  EXPECT_TRUE(text.contains(QStringLiteral(">Увеличение: Г = <")));
+  EXPECT_TRUE(text.contains(QStringLiteral(">h2/h1 = |a2|/a1<")));
+  EXPECT_TRUE(text.contains(QStringLiteral("F = 5.00; a1 = 15.00; a2 = 7.50")));
+  EXPECT_TRUE(reporter.boxes.empty());
+
+  EXPECT_FALSE(g.SaveTo(dir.filePath(QStringLiteral("нет такой папки/g.png"))));
+  ASSERT_EQ(reporter.boxes.size(), 1u);
+}
+
+TEST(PlaceBeside, RightOfTheMainWindowElseLeftElseAtTheEdge) {
+  const QRect screen(0, 0, 1920, 1080);
+  const QSize size(520, 620);
+  EXPECT_EQ(PlaceBeside(QRect(100, 50, 953, 524), size, screen), QPoint(1061, 50));
+  EXPECT_EQ(PlaceBeside(QRect(900, 50, 953, 524), size, screen), QPoint(372, 50));
+  EXPECT_EQ(PlaceBeside(QRect(200, 600, 1500, 524), size, screen), QPoint(1400, 460));
+}
+
+}  // namespace
+}  // namespace foko
