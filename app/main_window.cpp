@@ -225,6 +225,7 @@ void TForm1::CreateControls() {
   CreateScaleControls();
   CreateHints();
   CreateGraphsActions();
+  CreateStepActions();
 }
 
 void TForm1::CreateScaleControls() {
@@ -475,7 +476,12 @@ RedrawResult TForm1::Redraw() {
   RedrawResult result;
   AreaCanvas& canvas = Label1->StartDrawing();
   try {
-    result = env_.redraw(ReadControls(), SystemDecimalSeparator(), scene_, styles_, canvas);
+    const auto draw = [&](Canvas& c) {
+      return env_.redraw(ReadControls(), SystemDecimalSeparator(), scene_, styles_, c);
+    };
+    result =
+        steps_ ? DrawStep(*steps_, canvas, scene_, SpeedButton4->isChecked(), draw) : draw(canvas);
+    if (steps_) UpdateStepActions();
   } catch (const std::exception& e) {
     // Nothing may escape into the event loop; whatever the drawing could
     // not finish is a fault of this redraw.
@@ -530,10 +536,15 @@ Picture TForm1::CurrentPicture() {
   picture.font = area.font;
   // A copy of the scene: exporting changes nothing the window holds.
   picture.draw = [this, controls = ReadControls(), separator = SystemDecimalSeparator(),
-                  scene = scene_](Canvas& canvas) {
+                  scene = scene_, steps = steps_](Canvas& canvas) {
     TScene copy = scene;
     try {
-      return env_.redraw(controls, separator, copy, styles_, canvas);
+      const auto draw = [&](Canvas& c) {
+        return env_.redraw(controls, separator, copy, styles_, c);
+      };
+      if (!steps) return draw(canvas);
+      StepView view = *steps;  // the step the screen shows
+      return DrawStep(view, canvas, copy, controls.SpeedButton4Down, draw);
     } catch (const std::exception& e) {
       return RedrawResult{RedrawOutcome::Fault, FaultLine(e, copy)};
     }
@@ -632,6 +643,68 @@ void TForm1::UpdateZoomActions() {
   ZoomResetAction->setText(z == kZoomSteps.front()
                                ? QStringLiteral("Обычный размер")
                                : QStringLiteral("Обычный размер (сейчас %1\u00A0%)").arg(z));
+}
+
+void TForm1::CreateStepActions() {
+  auto action = [this](const QString& text, QList<QKeySequence> keys) {
+    auto* a = new QAction(text, this);
+    a->setShortcuts(keys);
+    a->setShortcutContext(Qt::WindowShortcut);
+    return a;
+  };
+  StepsAction = action(QStringLiteral("По шагам"), {QKeySequence(Qt::Key_F6)});
+  StepsAction->setCheckable(true);
+  connect(StepsAction, &QAction::triggered, this, &TForm1::SetStepMode);
+  StepNextAction = action(QStringLiteral("Следующий шаг"),
+                          {QKeySequence(Qt::Key_Right), QKeySequence(Qt::Key_Space)});
+  StepPreviousAction = action(QStringLiteral("Предыдущий шаг"), {QKeySequence(Qt::Key_Left)});
+  StepFirstAction = action(QStringLiteral("Первый шаг"), {QKeySequence(Qt::Key_Home)});
+  StepLastAction = action(QStringLiteral("Все шаги"), {QKeySequence(Qt::Key_End)});
+  StepLeaveAction = action(QStringLiteral("Весь рисунок сразу"), {QKeySequence(Qt::Key_Escape)});
+  const std::pair<QAction*, StepKey> moves[] = {{StepNextAction, StepKey::Next},
+                                                {StepPreviousAction, StepKey::Previous},
+                                                {StepFirstAction, StepKey::First},
+                                                {StepLastAction, StepKey::Last}};
+  for (const auto& [a, key] : moves)
+    connect(a, &QAction::triggered, this, [this, key = key] { GoToStep(key); });
+  connect(StepLeaveAction, &QAction::triggered, this, [this] { SetStepMode(false); });
+  auto* separator = new QAction(this);
+  separator->setSeparator(true);
+  Label1->addAction(separator);
+  for (QAction* a : {StepsAction, StepNextAction, StepPreviousAction, StepFirstAction,
+                     StepLastAction, StepLeaveAction})
+    Label1->addAction(a);
+  UpdateStepActions();
+}
+
+void TForm1::SetStepMode(bool on) {
+  if (on)
+    steps_ = StepView{};
+  else
+    steps_.reset();
+  UpdateStepActions();
+  Redraw();
+}
+
+void TForm1::GoToStep(StepKey key) {
+  if (!steps_) return;
+  steps_->step = StepAfter(key, steps_->step, steps_->count);
+  Redraw();
+}
+
+void TForm1::UpdateStepActions() {
+  const bool on = steps_.has_value();
+  StepsAction->setChecked(on);
+  StepsAction->setText(
+      on ? QStringLiteral("По шагам (шаг %1 из %2)").arg(steps_->step).arg(steps_->count)
+         : QStringLiteral("По шагам"));
+  // Out of the mode the keys are the controls' own (arrows move a slider,
+  // Space ticks a box).
+  for (QAction* a :
+       {StepNextAction, StepPreviousAction, StepFirstAction, StepLastAction, StepLeaveAction}) {
+    a->setVisible(on);
+    a->setEnabled(on);
+  }
 }
 
 int TForm1::Zoom() const {

@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/drag.h"
@@ -19,6 +20,7 @@
 #include "app/zoom.h"
 #include "scene/redraw.h"
 #include "scene/scene.h"
+#include "scene/steps.h"
 #include "settings/windows.h"
 #include "util/line_list.h"
 #include "util/reporter.h"
@@ -119,6 +121,15 @@ class TForm1 : public QWidget {
   QAction* GraphsAction = nullptr;
   // The graphs window, made when first shown.
   GraphsWindow* Graphs() const { return graphs_; }
+  // «По шагам» (F6, checked in the mode) and the mode's keys: next (Right,
+  // Space), previous (Left), first (Home), all (End), leave (Esc); the four
+  // and leaving are in the picture's menu while the mode is on.
+  QAction* StepsAction = nullptr;
+  QAction* StepNextAction = nullptr;
+  QAction* StepPreviousAction = nullptr;
+  QAction* StepFirstAction = nullptr;
+  QAction* StepLastAction = nullptr;
+  QAction* StepLeaveAction = nullptr;
 
   TScene& Scene() { return scene_; }
   StyleSet& Styles() { return styles_; }
@@ -184,6 +195,11 @@ class TForm1 : public QWidget {
   void UpdateZoomActions();
   void CreateGraphsActions();
   void ShowGraphs(bool shown);
+  void CreateStepActions();
+  // Enters or leaves the step-by-step mode, or moves to another step.
+  void SetStepMode(bool on);
+  void GoToStep(StepKey key);
+  void UpdateStepActions();
 
   MainWindowEnv env_;
   TScene scene_;
@@ -213,6 +229,8 @@ class TForm1 : public QWidget {
   PictureFormat saveFormat_ = DefaultPictureFormat();
 
   QPointer<GraphsWindow> graphs_;
+  // The step shown in the step-by-step mode; none while it is off.
+  std::optional<StepView> steps_;
 };
 
 }  // namespace foko

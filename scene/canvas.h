@@ -27,6 +27,24 @@ struct CanvasFill {
   friend bool operator==(const CanvasFill&, const CanvasFill&) = default;
 };
 
+// What the drawing calls after a step mark show, for the step-by-step mode:
+// the given scene, then the groups of rays the check boxes switch, the
+// image, the panel. Drawing order decides the order of the steps.
+enum class StepMark {
+  Given,              // axis, focal marks, lens, object and its labels
+  ParallelRay,        // segment: rays from A parallel to the axis, up to the lens
+  ParallelRefracted,  // segment: their refracted rays and dotted extensions
+  FocusRay,           // segment: rays through the front focus
+  CentreRay,          // segment: rays through the optical centre
+  PointRays,          // point: rays from A to the lens
+  SecondaryAxes,      // point: secondary axes parallel to them
+  FocalPlane,         // point: the focal plane
+  PointRefracted,     // point: the refracted rays through D
+  Image,              // the image and its labels
+  NoImage,            // no image: a statement, a step even though nothing is drawn
+  Panel,              // the information panel
+};
+
 // The window font of the drawing area is a sans serif at 8 points, black.
 struct CanvasFont {
   TColor color = 0;
@@ -73,6 +91,9 @@ class Canvas {
   virtual void Text(Pixel x, Pixel y, std::string_view utf8) = 0;
   // Ends a run of drawing calls (a painter may be kept open between them).
   virtual void Flush() {}
+  // The calls that follow belong to this step; only the step-by-step
+  // canvas looks at it.
+  virtual void Step(StepMark) {}
 
  protected:
   virtual void FillWhite() = 0;

@@ -246,6 +246,7 @@ InfoPanel ComposeInfo(const TScene& s, bool IsSegment, char decimalSeparator) {
 
 void RisInfo(DrawContext& ctx, bool IsSegment) {
   Canvas& c = ctx.canvas;
+  c.Step(StepMark::Panel);
   const InfoPanel panel = ComposeInfo(ctx.scene, IsSegment, ctx.decimalSeparator);
   // A dot may have left the fill solid; the panel is written over the picture.
   c.fill.solid = false;

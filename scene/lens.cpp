@@ -33,6 +33,7 @@ void RisLinza(DrawContext& ctx) {
   const TLineStyle& tick = ctx.styles[TickStyle];
   const TLineStyle& lens = ctx.styles[LensStyle];
 
+  c.Step(StepMark::Given);
   c.Clear();
   const int32_t W = c.Width();
   const int32_t H = c.Height();

@@ -31,6 +31,7 @@ void RisPoint(DrawContext& ctx) {
   clearFill();
   if (k.checked(Check::LabelsAB)) k.label(-12, 14, "A", -A1, 0);
 
+  k.step(Check::Ray1, StepMark::PointRays);
   if (k.checked(Check::Ray1)) {
     if (H1 > 0) k.segment(ray, solid, -A1, 0, 0, H1);
     if (H3 > 0) k.segment(ray, solid, -A1, 0, 0, -H3);
@@ -42,6 +43,7 @@ void RisPoint(DrawContext& ctx) {
 
   // Secondary axes: through O parallel to the incident rays, across the
   // whole width. Vertical (and left out) with the object at the lens.
+  k.step(Check::Ray2, StepMark::SecondaryAxes);
   double xR = SceneDiv(s.X0, s.K);
   double y = LineYAtX(xR, 0, 0, -A1, -H1);
   if (H1 > 0 && A1 > 0 && k.checked(Check::Ray2)) k.segment(ray, solid, 0, 0, xR, y);
@@ -56,18 +58,22 @@ void RisPoint(DrawContext& ctx) {
   if (H3 > 0 && A1 > 0 && k.checked(Check::Ray2)) k.segment(ray, solid, 0, 0, xL, y);
 
   const double yT = SceneDiv(s.Y0, s.K);
+  k.step(Check::Ray3, StepMark::FocalPlane);
   if (k.checked(Check::Ray3)) k.segment(ray, solid, Fs, yT, Fs, -yT);
 
   s.A2 = 0;
   // One refracted ray, through the lens point (0, h). D is where its
   // secondary axis (through O and (-A1, -h)) crosses the focal plane.
+  const bool imageStep = k.checked(Check::Ray5) || k.checked(Check::LabelsA1B1);
   auto refracted = [&](bool present, double h, const char* dName) {
+    k.step(Check::Ray4, StepMark::PointRefracted);
     if (present && A1 == F && converging) {
       // Object in the front focus: the ray leaves parallel to the axis and
       // there is no image point.
       const double edge = SceneDiv(s.X0, s.K);
       if (k.checked(Check::Ray4)) k.segment(ray, dotted, -edge, h, edge, h);
       if (k.checked(Check::PointD)) k.label(2, 6, dName, F, h);
+      if (imageStep) c.Step(StepMark::NoImage);
       return;
     }
     if (!(present && A1 > 0)) return;
@@ -77,6 +83,7 @@ void RisPoint(DrawContext& ctx) {
     const double xI = LineXAtY(0, 0, h, Fs, yD);
     if (k.checked(Check::Ray4)) k.segment(ray, solid, 0, h, xI, 0);
     if (s.A2 == 0) s.A2 = std::fabs(xI);
+    if (imageStep) c.Step(StepMark::Image);
     if (k.checked(Check::Ray5)) PlotDot(c, s, image, xI, 0);
     clearFill();
     if (k.checked(Check::LabelsA1B1)) {

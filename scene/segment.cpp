@@ -38,6 +38,7 @@ void RisLine(DrawContext& ctx) {
   }
 
   // Incident rays parallel to the axis.
+  k.step(Check::Ray1, StepMark::ParallelRay);
   if (k.checked(Check::Ray1)) {
     if (H1 > 0) k.segment(ray, solid, -A1, H1, 0, H1);
     if (H3 > 0) k.segment(ray, solid, -A1, -H3, 0, -H3);
@@ -49,6 +50,7 @@ void RisLine(DrawContext& ctx) {
 
   // Their refracted continuations to the right edge and the backward
   // extensions to the left edge.
+  k.step(Check::Ray2, StepMark::ParallelRefracted);
   double xR = SceneDiv(s.X0, s.K);
   double y = LineYAtX(xR, 0, H1, Fs, 0);
   if (H1 > 0 && k.checked(Check::Ray2)) k.segment(ray, solid, 0, H1, xR, y);
@@ -62,6 +64,7 @@ void RisLine(DrawContext& ctx) {
 
   // Rays through the front focus leave the lens parallel to the axis.
   if (converging) {
+    k.step(Check::Ray3, StepMark::FocusRay);
     auto throughFrontFocus = [&](bool present, double h, const char* name) {
       // In the focal plane the line from the object end to the focus is
       // vertical; it then meets the lens at the axis.
@@ -86,6 +89,7 @@ void RisLine(DrawContext& ctx) {
   // Rays through the optical centre. With the object at the lens they are
   // vertical: the forward one is left out and the backward one runs to the
   // top or bottom edge.
+  k.step(Check::Ray4, StepMark::CentreRay);
   xR = SceneDiv(s.X0, s.K);
   y = LineYAtX(xR, -A1, H1, 0, 0);
   if (H1 > 0 && A1 > 0 && k.checked(Check::Ray4)) k.segment(ray, solid, -A1, H1, xR, y);
@@ -111,11 +115,15 @@ void RisLine(DrawContext& ctx) {
   // Images: the refracted parallel ray crossed with the ray through the
   // centre. The labels stand right of the image for a converging lens and
   // left of it for a diverging one; the subscript is its own text.
+  const bool imageStep = k.checked(Check::Ray5) || k.checked(Check::LabelsA1B1);
+  if (imageStep) k.c.Step(StepMark::Image);
+  bool crossed = false;
   s.A2 = 0;
   s.H2 = 0;
   s.H4 = 0;
   double X = 0, Y = 0;
   if (CrossLines(X, Y, 0, H1, Fs, 0, -A1, H1, 0, 0)) {
+    crossed = true;
     if (k.checked(Check::Ray5)) k.segment(image, solid, X, 0, X, Y);
     if (k.checked(Check::LabelsA1B1)) {
       if (converging) {
@@ -134,6 +142,7 @@ void RisLine(DrawContext& ctx) {
     s.H2 = std::fabs(Y);
   }
   if (CrossLines(X, Y, 0, -H3, Fs, 0, -A1, -H3, 0, 0)) {
+    crossed = true;
     if (k.checked(Check::Ray5)) k.segment(image, solid, X, 0, X, Y);
     if (k.checked(Check::LabelsA1B1)) {
       if (converging) {
@@ -151,6 +160,9 @@ void RisLine(DrawContext& ctx) {
     if (s.A2 == 0) s.A2 = std::fabs(X);
     s.H4 = std::fabs(Y);
   }
+  // Refracted rays that meet nowhere (the object in the focus): the step
+  // that says there is no image.
+  if (imageStep && !crossed && (H1 > 0 || H3 > 0)) k.c.Step(StepMark::NoImage);
 
   RisInfo(ctx, true);
 }

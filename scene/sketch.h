@@ -20,6 +20,11 @@ struct Sketch {
         checks(ctx.checks) {}
 
   bool checked(Check box) const { return checks[box]; }
+  // The calls that follow are the step this box switches on; with the box
+  // off they stay in the step before.
+  void step(Check box, StepMark mark) const {
+    if (checked(box)) c.Step(mark);
+  }
   void segment(const TLineStyle& st, PenStyle pen, double x1, double y1, double x2,
                double y2) const {
     PlotSegment(c, s, st, pen, x1, y1, x2, y2);

@@ -332,7 +332,8 @@ TEST_F(ExportWindow, RightButtonMenuAndShortcuts) {
   EXPECT_EQ(form->Label1->contextMenuPolicy(), Qt::ActionsContextMenu);
   QStringList texts;
   for (QAction* a : form->Label1->actions())
-    if (!a->isSeparator()) texts << a->text() + QStringLiteral(" ") + a->shortcut().toString();
+    if (!a->isSeparator() && a->isVisible())
+      texts << a->text() + QStringLiteral(" ") + a->shortcut().toString();
   EXPECT_EQ(texts, (QStringList{QStringLiteral("Копировать рисунок Ctrl+C"),
                                 QStringLiteral("Сохранить рисунок как... Ctrl+S"),
                                 QStringLiteral("Печать... Ctrl+P"),
@@ -340,7 +341,8 @@ TEST_F(ExportWindow, RightButtonMenuAndShortcuts) {
                                 QStringLiteral("Уменьшить рисунок Ctrl+-"),
                                 QStringLiteral("Обычный размер Ctrl+0"),
                                 QStringLiteral("Вписать Ctrl+F"),
-                                QStringLiteral("Графики F9")}));
+                                QStringLiteral("Графики F9"),
+                                QStringLiteral("По шагам F6")}));
 
   form->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));

@@ -1,0 +1,182 @@
+// The step-by-step mode in the window: F6 and the keys, the picture of each
+// step, the last step against the whole picture, and the captions' room.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFontMetricsF>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+#include <string>
+
+#include "app/drawing_area.h"
+#include "app/export.h"
+#include "app/layout.h"
+#include "app/main_window.h"
+#include "app/zoom.h"
+#include "scene/qt_style.h"
+#include "scene/steps.h"
+#include "scene/zoom_canvas.h"
+#include "tests/support/recording_reporter.h"
+
+namespace foko {
+namespace {
+
+QString ToQString(std::string_view s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// Every caption line fits the picture of a window filling a 1920 pixels wide
+// screen at the largest zoom (and so that of the smallest window at 100 %),
+// in the drawing font and in a stand-in face.
+TEST(StepCaptionText, EveryLineFitsTheSmallestPicture) {
+  const StepMark marks[] = {
+      StepMark::Given,         StepMark::ParallelRay, StepMark::ParallelRefracted,
+      StepMark::FocusRay,      StepMark::CentreRay,   StepMark::PointRays,
+      StepMark::SecondaryAxes, StepMark::FocalPlane,  StepMark::PointRefracted,
+      StepMark::Image,         StepMark::NoImage};
+  const int room =
+      PictureArea(QSize(1920 - DesignLayout().Label1.left, 1000), kZoomSteps.back()).width() - 16;
+  ASSERT_LT(room, kMinWidth - DesignLayout().Label1.left - 16);
+  for (const char* family : {kDrawingFontFamily, "No Such Face"}) {
+    const QFontMetricsF fm(DrawingFont(kStepCaptionFont, QString::fromLatin1(family)));
+    for (StepMark m : marks)
+      for (bool point : {false, true})
+        for (bool diverging : {false, true})
+          for (double a1 : {2.5, 5.0, 15.0}) {
+            const QString caption = ToQString(StepCaption(m, point, diverging, a1, 5));
+            for (const QString& line : caption.split(QLatin1Char('\n')))
+              EXPECT_LE(fm.horizontalAdvance(line), room) << family << " " << line.toStdString();
+          }
+  }
+}
+
+// The window with the start scene on a drawing area of 920 × 420, active so
+// that its shortcuts take the keys.
+struct StepWindow : ::testing::Test {
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    MainWindowEnv env;
+    env.settingsPath = dir.filePath(QStringLiteral("none.ini")).toStdString();
+    env.reporter = &reporter;
+    form = std::make_unique<TForm1>(std::move(env));
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->resize(1000, 500);
+    QApplication::processEvents();
+    form->Timer1->stop();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  }
+  QImage Screen() const { return form->Label1->canvas().image().copy(); }
+  QString Step() const { return form->StepsAction->text(); }
+  // Pixels of the rays' green, and of the caption's dark blue in the band
+  // above the bottom edge.
+  int Green() const { return Count(QColor(0, 128, 0), 0); }
+  int Caption() const { return Count(QColor(0, 0, 128), 420 - 45); }
+  int Count(QColor colour, int fromRow) const {
+    const QImage image = Screen();
+    int n = 0;
+    for (int y = fromRow; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) n += QColor(image.pixel(x, y)) == colour;
+    return n;
+  }
+
+  QTemporaryDir dir;
+  RecordingReporter reporter;
+  std::unique_ptr<TForm1> form;
+};
+
+TEST_F(StepWindow, F6RightLeftEndEscDriveTheSteps) {
+  const QImage full = Screen();
+  EXPECT_EQ(Caption(), 0);
+  form->TrackBar1->setFocus();
+
+  QTest::keyClick(form.get(), Qt::Key_F6);
+  EXPECT_TRUE(form->StepsAction->isChecked());
+  EXPECT_EQ(Step(), QStringLiteral("По шагам (шаг 1 из 7)"));
+  EXPECT_EQ(Green(), 0);  // the given scene: no ray yet
+  EXPECT_GT(Caption(), 100);
+
+  // Right steps on instead of moving the slider that has the focus.
+  QTest::keyClick(form->TrackBar1, Qt::Key_Right);
+  EXPECT_EQ(Step(), QStringLiteral("По шагам (шаг 2 из 7)"));
+  EXPECT_EQ(form->TrackBar1->value(), kStartDistance);
+  const int oneRay = Green();
+  EXPECT_GT(oneRay, 0);
+  QTest::keyClick(form.get(), Qt::Key_Space);
+  EXPECT_EQ(Step(), QStringLiteral("По шагам (шаг 3 из 7)"));
+  EXPECT_GT(Green(), oneRay);
+  QTest::keyClick(form.get(), Qt::Key_Left);
+  EXPECT_EQ(Step(), QStringLiteral("По шагам (шаг 2 из 7)"));
+  EXPECT_EQ(Green(), oneRay);
+
+  // All steps are the whole picture, pixel for pixel.
+  QTest::keyClick(form.get(), Qt::Key_End);
+  EXPECT_EQ(Step(), QStringLiteral("По шагам (шаг 7 из 7)"));
+  EXPECT_EQ(Screen(), full);
+  QTest::keyClick(form.get(), Qt::Key_Home);
+  EXPECT_EQ(Step(), QStringLiteral("По шагам (шаг 1 из 7)"));
+
+  // Esc leaves: the whole picture, and the keys are the controls' again.
+  QTest::keyClick(form.get(), Qt::Key_Escape);
+  EXPECT_FALSE(form->StepsAction->isChecked());
+  EXPECT_EQ(Step(), QStringLiteral("По шагам"));
+  EXPECT_EQ(Screen(), full);
+  QTest::keyClick(form->TrackBar1, Qt::Key_Right);
+  EXPECT_EQ(form->TrackBar1->value(), kStartDistance + 1);
+
+  // F6 enters and leaves.
+  QTest::keyClick(form.get(), Qt::Key_F6);
+  EXPECT_TRUE(form->StepsAction->isChecked());
+  QTest::keyClick(form.get(), Qt::Key_F6);
+  EXPECT_FALSE(form->StepsAction->isChecked());
+  EXPECT_TRUE(reporter.boxes.empty());
+}
+
+// A change of the scene keeps the step, within the new count; the export
+// shows the step the screen shows.
+TEST_F(StepWindow, AChangeKeepsTheStepAndTheExportShowsIt) {
+  form->StepsAction->trigger();
+  for (int i = 0; i < 3; ++i) form->StepNextAction->trigger();
+  EXPECT_EQ(Step(), QStringLiteral("По шагам (шаг 4 из 7)"));
+  form->TrackBar1->setValue(75);
+  form->TrackBar2->setValue(40);
+  EXPECT_EQ(Step(), QStringLiteral("По шагам (шаг 4 из 7)"));
+
+  QImage exported;
+  ASSERT_TRUE(RenderImage(form->CurrentPicture(), exported).ok);
+  EXPECT_EQ(exported.convertToFormat(QImage::Format_RGB32),
+            Screen().convertToFormat(QImage::Format_RGB32));
+
+  form->StepLastAction->trigger();
+  form->CheckBox[Check::Ray3]->setChecked(false);
+  form->CheckBox[Check::Ray4]->setChecked(false);
+  EXPECT_EQ(Step(), QStringLiteral("По шагам (шаг 5 из 5)"));
+  form->StepNextAction->trigger();
+  EXPECT_EQ(Step(), QStringLiteral("По шагам (шаг 5 из 5)"));
+}
+
+// The menu offers the mode with its key; the moves show only in the mode.
+TEST_F(StepWindow, TheMenuHoldsTheModeAndItsMovesOnlyInIt) {
+  const QList<QAction*> actions = form->Label1->actions();
+  EXPECT_TRUE(actions.contains(form->StepsAction));
+  EXPECT_EQ(form->StepsAction->shortcut(), QKeySequence(Qt::Key_F6));
+  for (QAction* a : {form->StepNextAction, form->StepPreviousAction, form->StepFirstAction,
+                     form->StepLastAction, form->StepLeaveAction}) {
+    EXPECT_TRUE(actions.contains(a));
+    EXPECT_FALSE(a->isVisible());
+    EXPECT_FALSE(a->isEnabled());
+  }
+  form->StepsAction->trigger();
+  for (QAction* a : {form->StepNextAction, form->StepPreviousAction, form->StepFirstAction,
+                     form->StepLastAction, form->StepLeaveAction})
+    EXPECT_TRUE(a->isVisible() && a->isEnabled()) << a->text().toStdString();
+}
+
+}  // namespace
+}  // namespace foko
