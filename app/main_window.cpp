@@ -224,6 +224,7 @@ void TForm1::CreateControls() {
   CreateZoomActions();
   CreateScaleControls();
   CreateHints();
+  Predict = new PredictMode(*this, env_.taskSeed, env_.reporter);
 }
 
 void TForm1::CreateScaleControls() {
@@ -321,11 +322,12 @@ void TForm1::CreateExportActions() {
 
 void TForm1::CreateDragHooks() {
   DragHooks hooks;
+  // A task's object stays where the task put it: a click there is an answer.
   hooks.canGrab = [this](QPoint at) {
-    return drawn_ && HitObject(CurrentDragScene(), at.x(), at.y()).Any();
+    return drawn_ && !Predict->Active() && HitObject(CurrentDragScene(), at.x(), at.y()).Any();
   };
   hooks.grab = [this](QPoint at) {
-    if (!drawn_) return false;
+    if (!drawn_ || Predict->Active()) return false;
     heldScene_ = CurrentDragScene();
     grip_ = HitObject(heldScene_, at.x(), at.y());
     pressAt_ = at;
@@ -474,7 +476,11 @@ RedrawResult TForm1::Redraw() {
   RedrawResult result;
   AreaCanvas& canvas = Label1->StartDrawing();
   try {
-    result = env_.redraw(ReadControls(), SystemDecimalSeparator(), scene_, styles_, canvas);
+    if (Predict && Predict->Active())
+      result = RedrawTask(Predict->View(), ReadControls(), SystemDecimalSeparator(), scene_,
+                          styles_, canvas);
+    else
+      result = env_.redraw(ReadControls(), SystemDecimalSeparator(), scene_, styles_, canvas);
   } catch (const std::exception& e) {
     // Nothing may escape into the event loop; whatever the drawing could
     // not finish is a fault of this redraw.
@@ -527,10 +533,13 @@ Picture TForm1::CurrentPicture() {
   picture.fill = area.fill;
   picture.font = area.font;
   // A copy of the scene: exporting changes nothing the window holds.
+  std::optional<TaskView> task;
+  if (Predict->Active()) task = Predict->View();
   picture.draw = [this, controls = ReadControls(), separator = SystemDecimalSeparator(),
-                  scene = scene_](Canvas& canvas) {
+                  scene = scene_, task](Canvas& canvas) {
     TScene copy = scene;
     try {
+      if (task) return RedrawTask(*task, controls, separator, copy, styles_, canvas);
       return env_.redraw(controls, separator, copy, styles_, canvas);
     } catch (const std::exception& e) {
       return RedrawResult{RedrawOutcome::Fault, FaultLine(e, copy)};

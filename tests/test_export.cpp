@@ -331,15 +331,18 @@ TEST_F(ExportWindow, APrinterThatFailsGivesOneMessage) {
 TEST_F(ExportWindow, RightButtonMenuAndShortcuts) {
   EXPECT_EQ(form->Label1->contextMenuPolicy(), Qt::ActionsContextMenu);
   QStringList texts;
+  // As the menu shows them: «Проверь себя» shows its answer keys only while on.
   for (QAction* a : form->Label1->actions())
-    if (!a->isSeparator()) texts << a->text() + QStringLiteral(" ") + a->shortcut().toString();
+    if (!a->isSeparator() && a->isVisible())
+      texts << a->text() + QStringLiteral(" ") + a->shortcut().toString();
   EXPECT_EQ(texts, (QStringList{QStringLiteral("Копировать рисунок Ctrl+C"),
                                 QStringLiteral("Сохранить рисунок как... Ctrl+S"),
                                 QStringLiteral("Печать... Ctrl+P"),
                                 QStringLiteral("Увеличить рисунок Ctrl++"),
                                 QStringLiteral("Уменьшить рисунок Ctrl+-"),
                                 QStringLiteral("Обычный размер Ctrl+0"),
-                                QStringLiteral("Вписать Ctrl+F")}));
+                                QStringLiteral("Вписать Ctrl+F"),
+                                QStringLiteral("Проверь себя F7")}));
 
   form->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
