@@ -20,6 +20,12 @@ constexpr std::string_view kNoTaskFits =
 
 }  // namespace
 
+TaskChoice WindowTaskChoice() {
+  TaskChoice choice;
+  choice.point = true;
+  return choice;
+}
+
 uint64_t RandomTaskSeed() {
   std::random_device device;
   return (static_cast<uint64_t>(device()) << 32) ^ device();

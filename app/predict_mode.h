@@ -24,6 +24,10 @@ class TForm1;
 using TaskSeedFn = std::function<uint64_t()>;
 uint64_t RandomTaskSeed();
 
+// The tasks the window gives: either lens, any of the five places, the
+// segment and the point.
+TaskChoice WindowTaskChoice();
+
 // Sets the window's controls to these values as a user would: each control
 // that changes redraws through its own signal, and the picture is redrawn
 // once more at the end for the lens and object buttons.
@@ -59,7 +63,7 @@ class PredictMode : public QObject {
   TaskSeedFn seedFn_;
   Reporter* reporter_;
   uint64_t seed_ = 0;
-  TaskChoice choice_;
+  TaskChoice choice_ = WindowTaskChoice();
   bool active_ = false;
   SceneControls before_;  // the user's controls, back on leaving
   TaskView view_;

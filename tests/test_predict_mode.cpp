@@ -52,7 +52,7 @@ class PredictWindow : public ::testing::Test {
   PredictMode& Mode() const { return *form->Predict; }
   // Task n of the session as the chooser gives it for the user's controls.
   SceneControls TaskControls(const SceneControls& before, int n) const {
-    const std::vector<Task> tasks = ChooseTasks(TaskChoice{}, before, 920, 420, kSeed + n, 1);
+    const std::vector<Task> tasks = ChooseTasks(WindowTaskChoice(), before, 920, 420, kSeed + n, 1);
     EXPECT_EQ(tasks.size(), 1u);
     return tasks.empty() ? SceneControls{} : tasks.front().controls;
   }
