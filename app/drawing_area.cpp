@@ -140,7 +140,10 @@ void DrawingArea::mouseReleaseEvent(QMouseEvent* event) {
     HoverAt(event->position());
   }
   QWidget::mouseReleaseEvent(event);
-  if (click) emit clicked();
+  if (click) {
+    emit pictureClicked(PictureAt(event->position()));
+    emit clicked();
+  }
 }
 
 void DrawingArea::wheelEvent(QWheelEvent* event) {

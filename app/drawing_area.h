@@ -58,6 +58,8 @@ class DrawingArea : public QWidget {
   // A left click (press and release inside the area) that did not drag
   // the object.
   void clicked();
+  // The same click, with the picture pixel it was at; sent just before.
+  void pictureClicked(QPoint picturePixel);
   // Ctrl and the wheel over the area: zoom this many steps (up positive).
   void zoomWheeled(int steps);
   // The screen's device pixel ratio differs from the one the picture was

@@ -226,6 +226,7 @@ void TForm1::CreateControls() {
   CreateHints();
   CreateGraphsActions();
   CreateStepActions();
+  Predict = new PredictMode(*this, env_.taskSeed, env_.reporter);
 }
 
 void TForm1::CreateScaleControls() {
@@ -323,11 +324,12 @@ void TForm1::CreateExportActions() {
 
 void TForm1::CreateDragHooks() {
   DragHooks hooks;
+  // A task's object stays where the task put it: a click there is an answer.
   hooks.canGrab = [this](QPoint at) {
-    return drawn_ && HitObject(CurrentDragScene(), at.x(), at.y()).Any();
+    return drawn_ && !Predict->Active() && HitObject(CurrentDragScene(), at.x(), at.y()).Any();
   };
   hooks.grab = [this](QPoint at) {
-    if (!drawn_) return false;
+    if (!drawn_ || Predict->Active()) return false;
     heldScene_ = CurrentDragScene();
     grip_ = HitObject(heldScene_, at.x(), at.y());
     pressAt_ = at;
@@ -479,8 +481,12 @@ RedrawResult TForm1::Redraw() {
     const auto draw = [&](Canvas& c) {
       return env_.redraw(ReadControls(), SystemDecimalSeparator(), scene_, styles_, c);
     };
-    result =
-        steps_ ? DrawStep(*steps_, canvas, scene_, SpeedButton4->isChecked(), draw) : draw(canvas);
+    if (Predict && Predict->Active())
+      result = RedrawTask(Predict->View(), ReadControls(), SystemDecimalSeparator(), scene_,
+                          styles_, canvas);
+    else
+      result = steps_ ? DrawStep(*steps_, canvas, scene_, SpeedButton4->isChecked(), draw)
+                      : draw(canvas);
     if (steps_) UpdateStepActions();
   } catch (const std::exception& e) {
     // Nothing may escape into the event loop; whatever the drawing could
@@ -535,10 +541,13 @@ Picture TForm1::CurrentPicture() {
   picture.fill = area.fill;
   picture.font = area.font;
   // A copy of the scene: exporting changes nothing the window holds.
+  std::optional<TaskView> task;
+  if (Predict->Active()) task = Predict->View();
   picture.draw = [this, controls = ReadControls(), separator = SystemDecimalSeparator(),
-                  scene = scene_, steps = steps_](Canvas& canvas) {
+                  scene = scene_, steps = steps_, task](Canvas& canvas) {
     TScene copy = scene;
     try {
+      if (task) return RedrawTask(*task, controls, separator, copy, styles_, canvas);
       const auto draw = [&](Canvas& c) {
         return env_.redraw(controls, separator, copy, styles_, c);
       };

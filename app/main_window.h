@@ -17,6 +17,7 @@
 #include "app/export.h"
 #include "app/graphs_window.h"
 #include "app/outer_size.h"
+#include "app/predict_mode.h"
 #include "app/zoom.h"
 #include "scene/redraw.h"
 #include "scene/scene.h"
@@ -77,7 +78,8 @@ struct MainWindowEnv {
   AskSavePathFn askSavePath = AskSavePath;
   AskPrinterFn askPrinter = AskPrinter;
   FrameMarginsFn frameMargins = FrameMarginsOf;
-  ZoomMemory zoomMemory = {};  // the zoom to open at and to keep; empty: 100 %
+  ZoomMemory zoomMemory = {};            // the zoom to open at and to keep; empty: 100 %
+  TaskSeedFn taskSeed = RandomTaskSeed;  // the tasks of «Проверь себя»
 };
 
 class TForm1 : public QWidget {
@@ -130,6 +132,8 @@ class TForm1 : public QWidget {
   QAction* StepFirstAction = nullptr;
   QAction* StepLastAction = nullptr;
   QAction* StepLeaveAction = nullptr;
+  // «Проверь себя» (F7): its actions and the session.
+  PredictMode* Predict = nullptr;
 
   TScene& Scene() { return scene_; }
   StyleSet& Styles() { return styles_; }

@@ -13,6 +13,8 @@ struct DrawContext {
   const StyleSet& styles;
   CheckSet checks{};            // ticked check boxes
   char decimalSeparator = ',';  // the user's locale, for the panel's numbers
+  // «Проверь себя» asks where the image is: the panel leaves it out.
+  bool imageHidden = false;
 };
 
 // Clears the area, sets X0/Y0 to its centre, draws axis, marks and lens.

@@ -194,7 +194,7 @@ std::string FormatValue(double v, int32_t Digits, char decimalSeparator) {
   return out;
 }
 
-InfoPanel ComposeInfo(const TScene& s, bool IsSegment, char decimalSeparator) {
+InfoPanel ComposeInfo(const TScene& s, bool IsSegment, char decimalSeparator, bool withImage) {
   InfoPanel panel;
   auto value = [&](int32_t y, const char* name, double v) {
     panel.left.push_back(
@@ -202,11 +202,11 @@ InfoPanel ComposeInfo(const TScene& s, bool IsSegment, char decimalSeparator) {
   };
   value(0, "F", s.F);
   value(16, "a1", s.A1);
-  if (s.A2 > 0) value(32, "a2", s.A2);
+  if (withImage && s.A2 > 0) value(32, "a2", s.A2);
   if (IsSegment && s.H1 > 0) value(48, "h1", s.H1);
-  if (IsSegment && s.H2 > 0) value(64, "h2", s.H2);
+  if (withImage && IsSegment && s.H2 > 0) value(64, "h2", s.H2);
   if (IsSegment && s.H3 > 0) value(80, "h3", s.H3);
-  if (IsSegment && s.H4 > 0) value(96, "h4", s.H4);
+  if (withImage && IsSegment && s.H4 > 0) value(96, "h4", s.H4);
 
   const bool converging = s.LensSign != '-';
   const Place place = PlaceOf(s.A1, s.F);
@@ -222,6 +222,7 @@ InfoPanel ComposeInfo(const TScene& s, bool IsSegment, char decimalSeparator) {
   r.push_back({130, 4, "Расположение предмета:"});
   r.push_back({object.position.offset, 4, object.position.text});
   r.push_back({object.relation.offset, 0, Parenthesised(object.relation.text)});
+  if (!withImage) return panel;
   r.push_back({149, 4, "Расположение изображения:"});
   r.push_back({image.line1.offset, 4, image.line1.text});
   r.push_back({image.line2.offset, 4, image.line2.text});
@@ -247,7 +248,7 @@ InfoPanel ComposeInfo(const TScene& s, bool IsSegment, char decimalSeparator) {
 void RisInfo(DrawContext& ctx, bool IsSegment) {
   Canvas& c = ctx.canvas;
   c.Step(StepMark::Panel);
-  const InfoPanel panel = ComposeInfo(ctx.scene, IsSegment, ctx.decimalSeparator);
+  const InfoPanel panel = ComposeInfo(ctx.scene, IsSegment, ctx.decimalSeparator, !ctx.imageHidden);
   // A dot may have left the fill solid; the panel is written over the picture.
   c.fill.solid = false;
   for (const InfoLeftLine& line : panel.left) c.Text(0, line.y, line.text);

@@ -26,7 +26,10 @@ struct InfoPanel {
   std::vector<InfoRightLine> right;
 };
 
-InfoPanel ComposeInfo(const TScene& s, bool IsSegment, char decimalSeparator);
+// Without withImage, only what is known before the construction: F, a1,
+// the heights of the object, the lens and where the object stands.
+InfoPanel ComposeInfo(const TScene& s, bool IsSegment, char decimalSeparator,
+                      bool withImage = true);
 
 // "%.*f" with Digits decimals (2 when Digits is outside 0..18), at most 18
 // significant digits, further places written as zeros, the given decimal

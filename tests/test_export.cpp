@@ -331,6 +331,7 @@ TEST_F(ExportWindow, APrinterThatFailsGivesOneMessage) {
 TEST_F(ExportWindow, RightButtonMenuAndShortcuts) {
   EXPECT_EQ(form->Label1->contextMenuPolicy(), Qt::ActionsContextMenu);
   QStringList texts;
+  // As the menu shows them: «Проверь себя» shows its answer keys only while on.
   for (QAction* a : form->Label1->actions())
     if (!a->isSeparator() && a->isVisible())
       texts << a->text() + QStringLiteral(" ") + a->shortcut().toString();
@@ -342,7 +343,8 @@ TEST_F(ExportWindow, RightButtonMenuAndShortcuts) {
                                 QStringLiteral("Обычный размер Ctrl+0"),
                                 QStringLiteral("Вписать Ctrl+F"),
                                 QStringLiteral("Графики F9"),
-                                QStringLiteral("По шагам F6")}));
+                                QStringLiteral("По шагам F6"),
+                                QStringLiteral("Проверь себя F7")}));
 
   form->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));

@@ -102,6 +102,31 @@ TEST_F(ComposeInfoTest, StartValuesWholePanel) {
   EXPECT_EQ(p.right, right);
 }
 
+// «Проверь себя» asks where the image is: the panel keeps only what is known
+// before the construction, as the whole panel has it.
+TEST_F(ComposeInfoTest, WithoutImageKeepsOnlyTheObjectAndTheLens) {
+  for (const bool segment : {true, false}) {
+    TScene s = PanelScene('+', 7.5, 15);
+    s.H1 = 2;
+    s.H2 = 4;
+    s.H3 = 1;
+    s.H4 = 2;
+    const InfoPanel whole = ComposeInfo(s, segment, ',');
+    const InfoPanel asked = ComposeInfo(s, segment, ',', false);
+    std::vector<std::string> left;
+    for (const InfoLeftLine& line : asked.left) left.push_back(line.text);
+    if (segment)
+      EXPECT_EQ(left,
+                (std::vector<std::string>{"F = 5,00", "a1 = 7,50", "h1 = 2,00", "h3 = 1,00"}));
+    else
+      EXPECT_EQ(left, (std::vector<std::string>{"F = 5,00", "a1 = 7,50"}));
+    ASSERT_EQ(asked.right.size(), 4u);
+    EXPECT_EQ(asked.right,
+              std::vector<InfoRightLine>(whole.right.begin(), whole.right.begin() + 4));
+    EXPECT_EQ(asked.right[3].text, "(F < a1 < 2F)");
+  }
+}
+
 struct Piece {
   int32_t offset;
   const char* text;
