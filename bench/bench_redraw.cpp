@@ -142,9 +142,19 @@ std::vector<BenchScene> Extremes() {
   image.fill(Qt::white);
 }
 
+// The canvases keep their image from one redraw to the next and whiten only
+// what the last picture drew; the first redraw on a new image fills it
+// whole. Each benchmark measures the redraws that follow, as the window
+// makes them while the user works, after one redraw outside the count.
+void Settle(const BenchScene& scene, TScene& s, Canvas& canvas) {
+  SpeedButton1Click(scene.controls, ',', s, scene.styles, canvas, scene.constructions);
+  canvas.Flush();
+}
+
 void Redraw(benchmark::State& state, const BenchScene& scene, BenchSize size) {
   QImageCanvas canvas(QSize(size.width, size.height));
   TScene s;
+  Settle(scene, s, canvas);
   for (auto _ : state) {
     const RedrawResult r = RedrawOnce(scene, s, canvas);
     if (r.outcome != scene.expect) {
@@ -187,6 +197,11 @@ void RedrawMagnified(benchmark::State& state, const BenchScene& scene, BenchSize
   }
   TScene s;
   QImage kept;
+  // Twice: a window that keeps its pictures draws into two buffers in turn.
+  for (int i = 0; i < 2; ++i) {
+    Settle(scene, s, canvas);
+    if (m.keep) kept = canvas.image();
+  }
   for (auto _ : state) {
     const RedrawResult r = RedrawAreaOnce(scene, s, canvas);
     if (r.outcome != scene.expect) {

@@ -169,6 +169,7 @@ void PainterCanvas::Ellipse(Pixel left, Pixel top, Pixel right, Pixel bottom) {
 }
 
 void PainterCanvas::Text(Pixel x, Pixel y, std::string_view utf8) {
+  lastText_ = QRectF();
   if (!TextMayShow(x, y)) return;
   const QString s = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
   // The screen's font closes its letters up a little. Not every output
@@ -182,9 +183,14 @@ void PainterCanvas::Text(Pixel x, Pixel y, std::string_view utf8) {
     metrics_.emplace(spaced_);
     textFont_ = font;
     painterHasFont_ = false;
+    reach_.SetFont(spaced_);
   }
   const QFont& spaced = spaced_;
   const QFontMetricsF& fm = *metrics_;
+  // Glyphs stay well within a line height of their box.
+  const double h = fm.height();
+  lastText_ = QRectF(static_cast<double>(x) - h, static_cast<double>(y) - h,
+                     reach_.Advance(s) + 2 * h, 3 * h);
   if (p_.device() && p_.device()->devType() == QInternal::Image) {
     // An image honours the spacing, so the text is set in the screen's font
     // as it is; every text then shares one transform, and its glyphs come

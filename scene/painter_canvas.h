@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "scene/canvas.h"
+#include "scene/text_reach.h"
 
 namespace foko {
 
@@ -29,6 +30,10 @@ class PainterCanvas : public Canvas {
   void Ellipse(Pixel left, Pixel top, Pixel right, Pixel bottom) override;
   void Text(Pixel x, Pixel y, std::string_view utf8) override;
 
+  // A rectangle in the canvas's coordinates that holds everything the last
+  // Text painted, with room to spare (empty when it painted nothing).
+  QRectF LastTextReach() const { return lastText_; }
+
  protected:
   void FillWhite() override;
 
@@ -43,6 +48,8 @@ class PainterCanvas : public Canvas {
   QFont spaced_;
   std::optional<QFontMetricsF> metrics_;
   bool painterHasFont_ = false;  // p_ holds spaced_ (images only)
+  TextReach reach_;              // in spaced_
+  QRectF lastText_;
 };
 
 }  // namespace foko

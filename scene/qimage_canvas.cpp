@@ -14,6 +14,8 @@
 namespace foko {
 namespace {
 
+constexpr QRgb kWhite = 0xFFFFFFFF;
+
 // v limited to [lo, hi] before it becomes an integer.
 int64_t ClampToInt(long double v, int64_t lo, int64_t hi) {
   if (!(v >= lo)) return lo;  // also NaN
@@ -77,7 +79,8 @@ bool CoversArea(long double ax, long double ay, long double bx, long double by, 
 }  // namespace
 
 QImageCanvas::QImageCanvas(QSize size) : image_(size, QImage::Format_RGB32) {
-  CoverAll(QColor(Qt::white).rgb());
+  ink_.Reset(image_.width(), image_.height());
+  CoverAll(kWhite);
 }
 
 QImageCanvas::~QImageCanvas() {
@@ -88,12 +91,21 @@ void QImageCanvas::Resize(QSize size) {
   painter_.reset();
   image_ = QImage(size, QImage::Format_RGB32);
   spare_ = QImage();
-  CoverAll(QColor(Qt::white).rgb());
+  ink_.Reset(image_.width(), image_.height());
+  CoverAll(kWhite);
 }
 
 void QImageCanvas::SetPicture(const QImage& picture) {
   if (picture.size() != image_.size() || picture.format() != image_.format()) return;
   painter_.reset();
+  // A picture kept from this canvas is one of its two buffers, whose ink is
+  // known; of any other picture nothing is.
+  if (picture.constBits() == spare_.constBits()) {
+    std::swap(image_, spare_);
+    std::swap(ink_, spareInk_);
+  } else if (picture.constBits() != image_.constBits()) {
+    ink_.Reset(image_.width(), image_.height());
+  }
   image_ = picture;
   rows_.assign(rows_.size(), RowFill{});
 }
@@ -123,11 +135,15 @@ void QImageCanvas::FillWhite() {
     // Someone keeps the picture (the window, to show it again should this
     // drawing fail): rather than copy pixels the clearing overwrites anyway,
     // draw into a buffer of our own, the one a kept picture has left.
-    if (spare_.size() != image_.size() || !spare_.isDetached())
+    if (spare_.size() != image_.size() || !spare_.isDetached()) {
       spare_ = QImage(image_.size(), image_.format());
+      spareInk_.Reset(spare_.width(), spare_.height());
+    }
     std::swap(image_, spare_);
+    std::swap(ink_, spareInk_);
   }
-  CoverAll(QColor(Qt::white).rgb());
+  // Pending white: each row is written by whitening what was drawn on it.
+  CoverAll(kWhite);
 }
 
 QImageCanvas::Raster QImageCanvas::Pixels() const {
@@ -140,11 +156,16 @@ QRgb* QImageCanvas::Row(const Raster& r, int64_t y) const {
   RowFill& f = rows_[static_cast<size_t>(y)];
   if (f.pending) {
     f.pending = false;
+    if (f.even == kWhite && f.odd == kWhite) {
+      ink_.WhitenRow(reinterpret_cast<uchar*>(row), y);
+      return row;
+    }
     // Pixel 0 of the row has x + y = y.
     if (y & 1)
       FillRun(row, r.width, f.odd, f.even);
     else
       FillRun(row, r.width, f.even, f.odd);
+    ink_.MarkRow(y);
   }
   return row;
 }
@@ -168,8 +189,11 @@ void QImageCanvas::WriteRows(int64_t top, int64_t bottom) const {
     };
     while (end <= bottom && same(end)) ++end;
     if (!r) r = Pixels();  // once, and only when something is written
-    if (f.even == f.odd && end - y >= 8) {
-      for (int64_t row = y; row < end; ++row) rows_[static_cast<size_t>(row)].pending = false;
+    if (f.even == f.odd && f.even != kWhite && end - y >= 8) {
+      for (int64_t row = y; row < end; ++row) {
+        rows_[static_cast<size_t>(row)].pending = false;
+        ink_.MarkRow(row);
+      }
       // Qt's own fill is faster than a loop of ours.
       Painter().fillRect(
           QRect(0, static_cast<int>(y), static_cast<int>(r->width), static_cast<int>(end - y)),
@@ -301,12 +325,14 @@ void QImageCanvas::FillCapsule(const Raster& raster, long double ax, long double
       continue;
     }
     FillRun(Row(raster, y) + from, to - from + 1, rgb, rgb);
+    ink_.Mark(from, y, to, y);
   }
 }
 
 void QImageCanvas::Put(const Raster& r, Pixel x, Pixel y, QRgb rgb) {
   if (x < 0 || y < 0 || x >= r.width || y >= r.height) return;
   Row(r, y)[x] = rgb;
+  ink_.MarkPixel(x, y);
 }
 
 void QImageCanvas::SetPixel(Pixel x, Pixel y, TColor color) {
@@ -331,6 +357,7 @@ void QImageCanvas::CheckerBand(Pixel left, Pixel top, Pixel right, Pixel bottom,
     }
     QRgb* line = Row(r, y);
     for (Pixel x = left + ((left + y) & 1); x <= right; x += 2) line[x] = rgb;
+    ink_.Mark(left, y, right, y);
   }
 }
 
@@ -344,6 +371,7 @@ void QImageCanvas::Ellipse(Pixel left, Pixel top, Pixel right, Pixel bottom) {
     p.setBrush(ToQColor(fill.color));
   else
     p.setBrush(Qt::NoBrush);
+  ink_.Mark(left - 1, top - 1, right, bottom);
   // The platform fills up to but not including the right and bottom edges.
   p.drawEllipse(QRect(static_cast<int>(left), static_cast<int>(top),
                       static_cast<int>(right - left - 1), static_cast<int>(bottom - top - 1)));
@@ -358,12 +386,18 @@ void QImageCanvas::Text(Pixel x, Pixel y, std::string_view utf8) {
   if (!painterFont_ || *painterFont_ != font) {
     p.setFont(DrawingFont(font));
     painterFont_ = font;
+    reach_.SetFont(p.font());
   }
   const QFontMetrics fm = p.fontMetrics();
   const int ix = static_cast<int>(x), iy = static_cast<int>(y);
   CutBeyondRightEdge(s, fm, Width() - ix);
   // Glyphs stay well within a line height of their box.
-  WriteRows(iy - fm.height(), iy + 2 * fm.height());
+  const int h = fm.height();
+  WriteRows(iy - h, iy + 2 * h);
+  const double reach = std::min(reach_.Advance(s), static_cast<double>(Width()));
+  ink_.Mark(static_cast<int64_t>(ix) - h, static_cast<int64_t>(iy) - h,
+            static_cast<int64_t>(ix) + static_cast<int64_t>(std::ceil(reach)) + h,
+            static_cast<int64_t>(iy) + 2 * h);
   if (fill.solid)
     p.fillRect(QRect(ix, iy, fm.horizontalAdvance(s), fm.height()), ToQColor(fill.color));
   p.setPen(ToQColor(font.color));

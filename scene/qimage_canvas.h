@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "scene/canvas.h"
+#include "scene/ink_map.h"
+#include "scene/text_reach.h"
 
 namespace foko {
 
@@ -14,7 +16,8 @@ namespace foko {
 // checkerboard of a dotted band) are only noted, and written when something
 // else lands on them or the picture is read. Clearing the area, and pens so
 // wide that each line covers it, then cost one fill per redraw, not one per
-// line.
+// line. Drawing into the same buffer again whitens only what the last
+// picture on it drew (see InkMap).
 class QImageCanvas : public Canvas {
  public:
   explicit QImageCanvas(QSize size);
@@ -74,8 +77,13 @@ class QImageCanvas : public Canvas {
   mutable QImage image_;
   // The buffer the previous drawing went to, while someone keeps it.
   QImage spare_;
+  // What may not be white in the memory of image_ and of spare_; rows
+  // pending white are written by whitening their ink only.
+  mutable InkMap ink_;
+  InkMap spareInk_;
   mutable std::optional<QPainter> painter_;
   mutable std::optional<CanvasFont> painterFont_;  // the font set on painter_
+  TextReach reach_;                                // in painterFont_
   mutable std::vector<RowFill> rows_;
 };
 

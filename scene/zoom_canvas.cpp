@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "scene/clip.h"
 #include "scene/qt_style.h"
 
 namespace foko {
@@ -26,6 +27,16 @@ int DeviceEdge(Pixel p, double scale, int limit) {
   if (v > limit) return limit;
   return static_cast<int>(v);
 }
+
+// v limited to [lo, hi] before it becomes an integer (NaN gives lo).
+int64_t Clamped(long double v, int64_t lo, int64_t hi) {
+  if (!(v >= lo)) return lo;
+  if (v > hi) return hi;
+  return static_cast<int64_t>(v);
+}
+
+// Device pixels beyond a shape's own edge that antialiasing may touch.
+constexpr long double kSoftEdge = 2;
 
 }  // namespace
 
@@ -63,7 +74,8 @@ void ScaledCanvas::Resize(QSize size, double scale) {
   image_ = QImage(DevicePixels(size_.width(), scale_), DevicePixels(size_.height(), scale_),
                   QImage::Format_RGB32);
   spare_ = QImage();
-  image_.fill(Qt::white);
+  ink_.Reset(image_.width(), image_.height());
+  ink_.Whiten(image_.bits(), image_.bytesPerLine());
 }
 
 const QImage& ScaledCanvas::image() const {
@@ -85,18 +97,38 @@ void ScaledCanvas::FillWhite() {
   // rather than a copy the clearing overwrites or a new image (tens of
   // megabytes the system zeroes again at every redraw).
   if (!image_.isDetached()) {
-    if (spare_.size() != image_.size() || !spare_.isDetached())
+    if (spare_.size() != image_.size() || !spare_.isDetached()) {
       spare_ = QImage(image_.size(), image_.format());
+      spareInk_.Reset(spare_.width(), spare_.height());
+    }
     std::swap(image_, spare_);
+    std::swap(ink_, spareInk_);
   }
-  image_.fill(Qt::white);
+  ink_.Whiten(image_.bits(), image_.bytesPerLine());
 }
 
 void ScaledCanvas::SetPicture(const QImage& picture) {
   if (picture.size() != image_.size() || picture.format() != image_.format()) return;
   vectors_.reset();
   painter_.reset();
+  // A picture kept from this canvas is one of its two buffers, whose ink is
+  // known; of any other picture nothing is.
+  if (picture.constBits() == spare_.constBits()) {
+    std::swap(image_, spare_);
+    std::swap(ink_, spareInk_);
+  } else if (picture.constBits() != image_.constBits()) {
+    ink_.Reset(image_.width(), image_.height());
+  }
   image_ = picture;
+}
+
+void ScaledCanvas::MarkPicture(long double left, long double top, long double right,
+                               long double bottom) {
+  const int64_t w = image_.width(), h = image_.height();
+  ink_.Mark(Clamped(std::floor(left * scale_ - kSoftEdge), -1, w),
+            Clamped(std::floor(top * scale_ - kSoftEdge), -1, h),
+            Clamped(std::ceil(right * scale_ + kSoftEdge), -1, w),
+            Clamped(std::ceil(bottom * scale_ + kSoftEdge), -1, h));
 }
 
 PainterCanvas& ScaledCanvas::Vectors() {
@@ -116,18 +148,37 @@ PainterCanvas& ScaledCanvas::Vectors() {
 
 void ScaledCanvas::Line(Pixel x1, Pixel y1, Pixel x2, Pixel y2) {
   Vectors().Line(x1, y1, x2, y2);
+  // The vector canvas paints within half its drawn width of the segment
+  // between the end pixels' centres (a thin line half a pixel beyond them),
+  // and only near the area.
+  const int width = DrawnPenWidth(pen.width, Width(), Height());
+  const long double margin = ClipMargin(width) + 1;
+  long double ax = x1, ay = y1, bx = x2, by = y2;
+  if (!ClipSegment(ax, ay, bx, by, -margin, -margin, Width() + margin, Height() + margin)) return;
+  const auto device = [this](long double v) { return static_cast<double>((v + 0.5L) * scale_); };
+  ink_.MarkBand(device(ax), device(ay), device(bx), device(by),
+                static_cast<double>((width / 2.0L + 1) * scale_ + kSoftEdge));
 }
 
 void ScaledCanvas::SetPixel(Pixel x, Pixel y, TColor color) {
   Vectors().SetPixel(x, y, color);
+  if (x >= 0 && y >= 0 && x < Width() && y < Height())
+    MarkPicture(static_cast<long double>(x), static_cast<long double>(y), x + 1.0L, y + 1.0L);
 }
 
 void ScaledCanvas::Ellipse(Pixel left, Pixel top, Pixel right, Pixel bottom) {
   Vectors().Ellipse(left, top, right, bottom);
+  // Outlined through the centres of the box's outermost pixels: within it,
+  // bar the pen's half pixel.
+  if (EllipseMayShow(left, top, right, bottom, Width(), Height()))
+    MarkPicture(left - 1.0L, top - 1.0L, right + 1.0L, bottom + 1.0L);
 }
 
 void ScaledCanvas::Text(Pixel x, Pixel y, std::string_view utf8) {
-  Vectors().Text(x, y, utf8);
+  PainterCanvas& v = Vectors();
+  v.Text(x, y, utf8);
+  const QRectF r = v.LastTextReach();
+  if (!r.isEmpty()) MarkPicture(r.left(), r.top(), r.right(), r.bottom());
 }
 
 void ScaledCanvas::CheckerBand(Pixel left, Pixel top, Pixel right, Pixel bottom, TColor color) {
@@ -160,6 +211,7 @@ void ScaledCanvas::CheckerBand(Pixel left, Pixel top, Pixel right, Pixel bottom,
   p.setRenderHint(QPainter::Antialiasing, false);
   p.fillRect(QRect(x0, y0, x1 - x0, y1 - y0), QBrush(board));
   p.restore();
+  ink_.Mark(x0, y0, x1 - 1, y1 - 1);
 }
 
 AreaCanvas::AreaCanvas(QSize area) : flat_(area.expandedTo(QSize(1, 1))) {}

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "scene/canvas.h"
+#include "scene/ink_map.h"
 #include "scene/painter_canvas.h"
 #include "scene/qimage_canvas.h"
 
@@ -31,7 +32,8 @@ int DevicePixels(int picturePixels, double scale);
 
 // The scene painted with a PainterCanvas into an image of device pixels,
 // the painter scaled by `scale`. The image, pen, fill and font persist
-// between redraws as on the raster canvas.
+// between redraws as on the raster canvas, and clearing whitens only what
+// the last picture on the buffer drew (see InkMap).
 class ScaledCanvas : public Canvas {
  public:
   // `size` in picture pixels; scale > 0.
@@ -63,12 +65,17 @@ class ScaledCanvas : public Canvas {
   // The vector canvas on an open painter, with this canvas's pen, fill and
   // font.
   PainterCanvas& Vectors();
+  // Marks as ink the device pixels of the picture's rectangle [left, right)
+  // × [top, bottom), widened by what antialiasing may touch.
+  void MarkPicture(long double left, long double top, long double right, long double bottom);
 
   QSize size_;
   double scale_;
   mutable QImage image_;
   // The buffer the previous drawing went to, while someone keeps it.
   QImage spare_;
+  // What may not be white in the memory of image_ and of spare_.
+  InkMap ink_, spareInk_;
   mutable std::optional<QPainter> painter_;
   mutable std::optional<PainterCanvas> vectors_;
 };

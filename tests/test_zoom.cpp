@@ -210,6 +210,71 @@ TEST(ScaledCanvas, DottedBandKeepsARegularCheckerboardAtAnyScale) {
   }
 }
 
+// A canvas drawing again whitens only what the pictures before it drew:
+// whatever those were, and after a kept picture was put back (as the window
+// does when a drawing fails), each picture equals one drawn on a new canvas.
+TEST(AreaCanvas, RedrawsOverEarlierPicturesEqualFreshOnes) {
+  struct Mode {
+    const char* name;
+    QSize area;
+    int percent;
+    double ratio;
+  };
+  const Mode modes[] = {{"100 %", {1100, 300}, 100, 1},
+                        {"200 %", {1100, 300}, 200, 1},
+                        {"ratio 2", {550, 150}, 100, 2},
+                        {"125 % at ratio 1.5", {700, 200}, 125, 1.5}};
+  const auto styles = [](int32_t width, bool solid) {
+    StyleSet s = DefaultStyles;
+    for (TLineStyle& style : s) style.Width = width, style.Solid = solid;
+    return s;
+  };
+  struct Step {
+    const char* name;
+    SceneControls controls;
+    StyleSet styles = DefaultStyles;
+    bool putBackKept = false;  // afterwards, as if the next drawing failed
+  };
+  SceneControls far = FullScene(), near = FullScene(), point = FullScene(), digits;
+  far.TrackBar3 = 400;
+  near.TrackBar3 = 30;
+  point.SpeedButton3Down = false, point.SpeedButton4Down = true, point.SpeedButton2Down = true;
+  digits.Edit3 = "18";
+  const Step steps[] = {
+      {"full scene", FullScene()},
+      {"object far away", far},
+      {"object near the lens, kept", near, DefaultStyles, true},
+      {"wide dotted pens", far, styles(9, false)},
+      {"pens covering the area", point, styles(2147483647, true)},
+      {"diverging point", point},
+      {"18 decimals", digits, DefaultStyles, true},
+      {"start scene", SceneControls{}},
+  };
+  for (const Mode& m : modes) {
+    SCOPED_TRACE(m.name);
+    AreaCanvas reused(m.area);
+    reused.Fit(m.area, m.percent, m.ratio);
+    QImage kept;
+    for (const Step& step : steps) {
+      SCOPED_TRACE(step.name);
+      AreaCanvas fresh(m.area);
+      fresh.Fit(m.area, m.percent, m.ratio);
+      for (AreaCanvas* c : {&reused, &fresh}) {
+        TScene scene;
+        SpeedButton1Click(step.controls, ',', scene, step.styles, *c);
+        c->Flush();
+      }
+      ASSERT_EQ(reused.image(), fresh.image());
+      if (step.putBackKept && !kept.isNull()) {
+        const QImage copy = kept.copy();
+        reused.SetPicture(kept);
+        ASSERT_EQ(reused.image(), copy);
+      }
+      kept = reused.image();
+    }
+  }
+}
+
 // A window on the offscreen screen with the drawing area 920 × 420.
 struct ZoomWindow : ::testing::Test {
   void SetUp() override { Open(MainWindowEnv{}); }
