@@ -339,7 +339,10 @@ TEST_F(ExportWindow, RightButtonMenuAndShortcuts) {
                                 QStringLiteral("Увеличить рисунок Ctrl++"),
                                 QStringLiteral("Уменьшить рисунок Ctrl+-"),
                                 QStringLiteral("Обычный размер Ctrl+0"),
-                                QStringLiteral("Вписать Ctrl+F")}));
+                                QStringLiteral("Вписать Ctrl+F"),
+                                QStringLiteral("Положение предмета "),
+                                QStringLiteral("Открыть сцену… Ctrl+O"),
+                                QStringLiteral("Сохранить сцену… Ctrl+Shift+S")}));
 
   form->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
