@@ -8,6 +8,7 @@
 #include <string>
 
 #include "scene/scene_file.h"
+#include "tests/support/child_process.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_folder.h"
 
@@ -234,6 +235,23 @@ TEST(SceneFileOnDisk, FileThatCannotBeOpenedLeavesTheSceneAndSaysWhy) {
     EXPECT_TRUE(r.message.ends_with(c.message)) << r.message;
     EXPECT_EQ(scene, EveryControlChanged(false)) << c.path;
   }
+}
+
+// The kernel decides: the file belongs to the test user, who may not read it.
+TEST(SceneFileOnDisk, FileTheUserMayNotReadSaysSo) {
+  TempFolder folder("scene_file");
+  const std::string path = folder.Path() + "/чужой.fokorama";
+  ASSERT_TRUE(WriteBytes(path, kStartFile));
+  ASSERT_EQ(chmod(folder.Path().c_str(), 0755), 0);
+  ASSERT_TRUE(GiveToPermissionUser(path, 0200));
+  const ChildRun run = RunInChild(
+      [&] {
+        SavedScene scene;
+        return LoadSceneFile(path, scene).message;
+      },
+      true);
+  ASSERT_TRUE(run.finished);
+  EXPECT_EQ(run.output, "Не удалось открыть сцену «" + path + "»: нет прав на чтение файла.");
 }
 
 TEST(SceneFileOnDisk, SaveIntoAMissingFolderSaysWhere) {
