@@ -65,8 +65,8 @@ int ExportScene(const CommandLine& line) {
   const QString out = QFile::decodeName(line.exportPath.c_str());
   if (!IsPictureName(out)) {
     std::fprintf(stderr, "%s\n",
-                 BadArgumentLine("рисунок " + line.exportPath +
-                                 " не записать: имя должно кончаться на .png, .svg или .pdf")
+                 BadArgumentLine("рисунок «" + line.exportPath +
+                                 "» не записать: имя должно кончаться на .png, .svg или .pdf")
                      .c_str());
     return 2;
   }
