@@ -306,6 +306,10 @@ PictureFormat FormatOfPath(const QString& path, PictureFormat fallback) {
   return row ? row->id : fallback;
 }
 
+bool IsPictureName(const QString& path) {
+  return RowOfPath(path) != nullptr;
+}
+
 QString PictureFileName(QString baseName, PictureFormat format) {
   for (const FormatRow& row : kFormats) {
     const QLatin1String mark(row.mark);

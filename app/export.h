@@ -71,6 +71,8 @@ ExportResult PrintPicture(const Picture& picture, QPrinter& printer);
 
 // The format a file name asks for by its extension; otherwise fallback.
 PictureFormat FormatOfPath(const QString& path, PictureFormat fallback);
+// Whether a file name asks for one of the formats by its extension.
+bool IsPictureName(const QString& path);
 // "Фокорама — " and the scene's title (SceneTitle), as "Фокорама — собирающая
 // линза, предмет между F и 2F.png".
 QString DefaultPictureName(const QString& sceneTitle, PictureFormat format);

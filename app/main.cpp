@@ -1,23 +1,55 @@
 // Фокорама: the ray construction of the image a thin lens forms.
 #include <QApplication>
 #include <QDirIterator>
+#include <QFile>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QStandardPaths>
 #include <QTranslator>
+#include <algorithm>
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
+#include "app/command_line.h"
 #include "app/key_filter.h"
 #include "app/main_window.h"
 #include "app/message_reporter.h"
+#include "app/scene_export.h"
 #include "settings/settings_dialog.h"
 #include "settings/styles_file.h"
 #include "settings/windows.h"
 #include "util/files.h"
 
 int main(int argc, char** argv) {
+  const foko::CommandLineResult args =
+      foko::ParseCommandLine(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
+  if (!args.line) {
+    std::fprintf(stderr, "%s\n", foko::BadArgumentLine(args.error).c_str());
+    return 2;
+  }
+  if (args.line->help) {
+    std::printf("%s\n", foko::UsageLine().c_str());
+    return 0;
+  }
+  if (!args.line->exportPath.empty()) {
+    // No window: the offscreen platform, chosen before the application
+    // object exists, draws without a display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The standard error carries the program's own lines, for scripts to
+    // read; the toolkit's notes (such as a missing runtime folder) are left
+    // out, its errors not.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+      if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    });
+    QGuiApplication app(argc, argv);
+    return foko::ExportScene(*args.line);
+  }
+
   QApplication app(argc, argv);
   // The utility library's start-up comes before anything of the program.
   const std::unique_ptr<QObject> keyWatcher = foko::LibraryStartUp(app);
@@ -57,5 +89,8 @@ int main(int argc, char** argv) {
   form.SetSettingsDialog(settingsDialog);
 
   form.show();
+  // A scene given to open (a double-click on it in the file manager); one
+  // that cannot be opened says so over the start scene.
+  if (!args.line->scene.empty()) form.OpenSceneFile(QFile::decodeName(args.line->scene.c_str()));
   return app.exec();
 }

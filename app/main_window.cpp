@@ -223,6 +223,7 @@ void TForm1::CreateControls() {
   CreateDragHooks();
   CreateZoomActions();
   CreateScaleControls();
+  CreateSceneActions();
   CreateHints();
   CreateGraphsActions();
   CreateStepActions();

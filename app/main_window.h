@@ -22,6 +22,7 @@
 #include "scene/redraw.h"
 #include "scene/scene.h"
 #include "scene/steps.h"
+#include "scene/scene_file.h"
 #include "settings/windows.h"
 #include "util/line_list.h"
 #include "util/reporter.h"
@@ -65,6 +66,12 @@ RedrawResult SceneRedraw(const SceneControls& controls, char decimalSeparator, T
 // stand-ins for them.
 using AskSavePathFn = std::function<QString(QWidget* parent, const QString& suggested)>;
 using AskPrinterFn = std::function<bool(QWidget* parent, QPrinter& printer)>;
+// The scene file dialog (AskScenePath, scene_actions.cpp): a path to save
+// to (with the suggested one) or to open; empty when cancelled.
+enum class SceneDialog { Save, Open };
+using AskScenePathFn =
+    std::function<QString(QWidget* parent, SceneDialog kind, const QString& suggested)>;
+QString AskScenePath(QWidget* parent, SceneDialog kind, const QString& suggested);
 
 // The frame the window manager has put around a shown window; none while it
 // is not known.
@@ -77,6 +84,7 @@ struct MainWindowEnv {
   RedrawHandler redraw = SceneRedraw;
   AskSavePathFn askSavePath = AskSavePath;
   AskPrinterFn askPrinter = AskPrinter;
+  AskScenePathFn askScenePath = AskScenePath;
   FrameMarginsFn frameMargins = FrameMarginsOf;
   ZoomMemory zoomMemory = {};            // the zoom to open at and to keep; empty: 100 %
   TaskSeedFn taskSeed = RandomTaskSeed;  // the tasks of «Проверь себя»
@@ -134,6 +142,12 @@ class TForm1 : public QWidget {
   QAction* StepLeaveAction = nullptr;
   // «Проверь себя» (F7): its actions and the session.
   PredictMode* Predict = nullptr;
+  // The five classic positions of the object (Ctrl+1 … Ctrl+5, in the
+  // picture's menu under «Положение предмета»), in kClassicPositions order.
+  std::array<QAction*, 5> PositionActions{};
+  // Scene files: «Сохранить сцену…» (Ctrl+Shift+S), «Открыть сцену…» (Ctrl+O).
+  QAction* SaveSceneAction = nullptr;
+  QAction* OpenSceneAction = nullptr;
 
   TScene& Scene() { return scene_; }
   StyleSet& Styles() { return styles_; }
@@ -173,6 +187,18 @@ class TForm1 : public QWidget {
   void SetZoom(int percent);
   int Zoom() const;
 
+  // Scene files (scene_actions.cpp). What the controls and the zoom hold;
+  // setting them as if the user had, with one redraw at the end.
+  SavedScene CurrentScene() const;
+  void ApplyScene(const SavedScene& scene);
+  // Asks for a file and saves or opens the scene there.
+  void SaveSceneAs();
+  void OpenSceneAs();
+  // A failure is reported, and an open that fails changes nothing. True when
+  // done.
+  bool SaveSceneTo(const QString& path);
+  bool OpenSceneFile(const QString& path);
+
   // What the picture on the area was drawn from, for grabbing its object.
   DragScene CurrentDragScene() const;
 
@@ -204,6 +230,7 @@ class TForm1 : public QWidget {
   void SetStepMode(bool on);
   void GoToStep(StepKey key);
   void UpdateStepActions();
+  void CreateSceneActions();
 
   MainWindowEnv env_;
   TScene scene_;
@@ -235,6 +262,8 @@ class TForm1 : public QWidget {
   QPointer<GraphsWindow> graphs_;
   // The step shown in the step-by-step mode; none while it is off.
   std::optional<StepView> steps_;
+  // Where the last scene file was saved or opened.
+  QString sceneFolder_;
 };
 
 }  // namespace foko

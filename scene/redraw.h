@@ -26,6 +26,7 @@ struct SceneControls {
   bool SpeedButton3Down = !kStartPointObject;  // segment object
   bool SpeedButton4Down = kStartPointObject;   // point object
   CheckSet checks = kStartChecks;
+  friend bool operator==(const SceneControls&, const SceneControls&) = default;
 };
 
 enum class RedrawOutcome { Drawn, InputError, Fault };

@@ -342,6 +342,9 @@ TEST_F(ExportWindow, RightButtonMenuAndShortcuts) {
                                 QStringLiteral("Уменьшить рисунок Ctrl+-"),
                                 QStringLiteral("Обычный размер Ctrl+0"),
                                 QStringLiteral("Вписать Ctrl+F"),
+                                QStringLiteral("Положение предмета "),
+                                QStringLiteral("Открыть сцену… Ctrl+O"),
+                                QStringLiteral("Сохранить сцену… Ctrl+Shift+S"),
                                 QStringLiteral("Графики F9"),
                                 QStringLiteral("По шагам F6"),
                                 QStringLiteral("Проверь себя F7")}));

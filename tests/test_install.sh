@@ -2,14 +2,15 @@
 # Installs the built program into a scratch root as a distribution would
 # (prefix /usr), then builds the Debian package and unpacks it into another;
 # both trees must hold exactly the program, its desktop entry, icons, AppStream
-# entry and copyright, and pass the desktop and AppStream validators. The
+# entry, scene file type and copyright, and pass the desktop, AppStream and
+# shared-mime-info tools. The
 # installed program is then started under its own X server: its window must
 # carry the icon and the class that the desktop entry names.
 #   test_install.sh BUILD_DIR APP_ID CMAKE CPACK
 set -uo pipefail
 build=$1 id=$2 cmake=$3 cpack=$4
 
-for tool in desktop-file-validate appstreamcli dpkg-deb dpkg-shlibdeps readelf ldd Xvfb xdotool xprop; do
+for tool in desktop-file-validate appstreamcli update-mime-database dpkg-deb dpkg-shlibdeps readelf ldd Xvfb xdotool xprop; do
   command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup.sh installs it)"; exit 1; }
 done
 
@@ -34,6 +35,7 @@ expected=$(
     for s in "${sizes[@]}"; do echo "usr/share/icons/hicolor/${s}x${s}/apps/$id.png"; done
     echo "usr/share/icons/hicolor/scalable/apps/$id.svg"
     echo "usr/share/metainfo/$id.metainfo.xml"
+    echo "usr/share/mime/packages/$id.xml"
   } | LC_ALL=C sort
 )
 
@@ -79,6 +81,27 @@ check_tree() {
     local exec
     exec=$(desktop_value "$desktop" Exec)
     [[ -x $root/usr/bin/${exec%% *} ]] || fail "$what: desktop entry Exec=$exec is not an installed program"
+    # A double-click on a scene file passes it to the program.
+    [[ $exec == *' %f' ]] || fail "$what: desktop entry Exec=$exec does not take a file"
+    [[ ";$(desktop_value "$desktop" MimeType)" == *";application/x-fokorama;"* ]] ||
+      fail "$what: desktop entry MimeType does not name application/x-fokorama"
+  fi
+
+  # The scene files' type, built into a database as the system does, in a
+  # copy so that the tree keeps exactly its files.
+  local mime=$root/usr/share/mime/packages/$id.xml
+  if [[ -f $mime ]]; then
+    rm -rf "$scratch/mime" && mkdir -p "$scratch/mime" && cp -r "$root/usr/share/mime/packages" "$scratch/mime/"
+    if update-mime-database "$scratch/mime" >"$scratch/mime.log" 2>&1; then
+      local type=$scratch/mime/application/x-fokorama.xml
+      grep -q '<glob pattern="\*\.fokorama"/>' "$type" 2>/dev/null ||
+        fail "$what: the mime database has no application/x-fokorama for *.fokorama"
+      grep -q 'xml:lang="ru">Сцена Фокорамы<' "$type" 2>/dev/null ||
+        fail "$what: the scene type has no Russian name"
+    else
+      cat "$scratch/mime.log"
+      fail "$what: update-mime-database rejects $id.xml"
+    fi
   fi
 
   local metainfo=$root/usr/share/metainfo/$id.metainfo.xml

@@ -315,6 +315,39 @@ bool LoadTextFile(LineList& list, const std::string& path, const OpenRetry& retr
   return true;
 }
 
+ReadStatus ReadFileUpTo(const std::string& path, size_t limit, std::string& content) {
+  content.clear();
+  Fd fd(OpenWithRetry([&] { return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); },
+                      OpenRetry{}));
+  if (fd.get() < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return ReadStatus::Missing;
+    if (errno == EACCES || errno == EPERM) return ReadStatus::Denied;
+    return ReadStatus::Failed;
+  }
+  struct stat st {};
+  if (fstat(fd.get(), &st) != 0) return ReadStatus::Failed;
+  if (!S_ISREG(st.st_mode)) return ReadStatus::NotAFile;
+  if (st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > limit)
+    return ReadStatus::TooLarge;
+  // The file may grow while it is read: one byte past the limit tells.
+  std::vector<char> block(TextBlockSize);
+  for (;;) {
+    const size_t room = limit + 1 - content.size();
+    const ssize_t n = ::read(fd.get(), block.data(), std::min(block.size(), room));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      content.clear();
+      return ReadStatus::Failed;
+    }
+    if (n == 0) return ReadStatus::Read;
+    content.append(block.data(), static_cast<size_t>(n));
+    if (content.size() > limit) {
+      content.clear();
+      return ReadStatus::TooLarge;
+    }
+  }
+}
+
 bool SaveTextFile(const LineList& list, const std::string& path, std::string* error) {
   return SaveTextFile(list, path, error, SaveHooks{});
 }

@@ -55,6 +55,14 @@ int OpenWithRetry(const std::function<int()>& open, const OpenRetry& retry);
 bool LoadTextFile(LineList& list, const std::string& path);
 bool LoadTextFile(LineList& list, const std::string& path, const OpenRetry& retry);
 
+// How reading a whole file of limited size ended.
+enum class ReadStatus { Read, Missing, NotAFile, Denied, TooLarge, Failed };
+
+// Reads the regular file at path (exactly that name) into content, all of
+// it or nothing: a file longer than limit bytes is TooLarge and is not read
+// beyond the limit. Like LoadTextFile it never waits on a pipe or device.
+ReadStatus ReadFileUpTo(const std::string& path, size_t limit, std::string& content);
+
 // Writes list's text (up to its first NUL) to path so that the file on disk is
 // always either the old one or the new one, whole: the text goes to a new
 // file beside it, which then replaces the old one. A file kept read-only is

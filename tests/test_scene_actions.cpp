@@ -1,0 +1,184 @@
+// The window's classic positions and scene files: the keys and the menu,
+// a saved scene opening as it was, and a bad file changing nothing.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <memory>
+
+#include "app/drawing_area.h"
+#include "app/main_window.h"
+#include "scene/positions.h"
+#include "scene/scene_file.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/recording_reporter.h"
+
+namespace foko {
+namespace {
+
+class SceneWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    MainWindowEnv env;
+    env.settingsPath = Path("Настройки программы.ini");
+    env.reporter = &reporter;
+    env.askScenePath = [this](QWidget*, SceneDialog kind, const QString& suggested) {
+      asked.push_back({kind, suggested});
+      return answer;
+    };
+    form = std::make_unique<TForm1>(std::move(env));
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->Timer1->stop();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  }
+
+  std::string Path(const char* name) const { return QDir(dir.path()).filePath(name).toStdString(); }
+  QImage Screen() const { return form->Label1->canvas().image().copy(); }
+
+  QTemporaryDir dir;
+  RecordingReporter reporter;
+  struct Asked {
+    SceneDialog kind;
+    QString suggested;
+  };
+  std::vector<Asked> asked;
+  QString answer;  // what the file dialog answers
+  std::unique_ptr<TForm1> form;
+};
+
+TEST_F(SceneWindow, CtrlDigitPutsTheObjectAtEachClassicPosition) {
+  ASSERT_EQ(form->PositionActions.size(), kClassicPositions.size());
+  // From the nearest back to the farthest, so that every key moves the slider.
+  for (size_t i = kClassicPositions.size(); i-- > 0;) {
+    const ClassicPosition& p = kClassicPositions[i];
+    SCOPED_TRACE(p.words);
+    form->Edit1->setFocus();  // the keys work from an edit too
+    QTest::keyClick(form->Edit1, static_cast<Qt::Key>(Qt::Key_1 + static_cast<int>(i)),
+                    Qt::ControlModifier);
+    EXPECT_EQ(form->TrackBar1->value(), p.distance);
+    // The panel's class follows from the redraw the slider made.
+    EXPECT_EQ(PlaceOf(form->Scene().A1, form->Scene().F), p.place);
+  }
+  EXPECT_EQ(form->Edit1->text(), QStringLiteral("5"));
+}
+
+TEST_F(SceneWindow, PictureMenuShowsPositionsAndSceneFilesWithTheirKeys) {
+  QStringList texts, positions;
+  for (QAction* a : form->Label1->actions()) {
+    if (a->isSeparator()) continue;
+    texts << a->text() + QStringLiteral(" ") + a->shortcut().toString();
+    if (a->menu())
+      for (QAction* p : a->menu()->actions())
+        positions << p->text() + QStringLiteral(" ") + p->shortcut().toString();
+  }
+  const QStringList sceneEntries{QStringLiteral("Положение предмета "),
+                                 QStringLiteral("Открыть сцену… Ctrl+O"),
+                                 QStringLiteral("Сохранить сцену… Ctrl+Shift+S")};
+  // Together, in this order, wherever the menu puts them.
+  const qsizetype at = texts.indexOf(sceneEntries.front());
+  ASSERT_GE(at, 0) << texts.join(QStringLiteral(" | ")).toStdString();
+  EXPECT_EQ(texts.mid(at, sceneEntries.size()), sceneEntries)
+      << texts.join(QStringLiteral(" | ")).toStdString();
+  EXPECT_EQ(positions,
+            (QStringList{QStringLiteral("За двойным фокусом Ctrl+1"),
+                         QStringLiteral("В двойном фокусе Ctrl+2"),
+                         QStringLiteral("Между F и 2F Ctrl+3"), QStringLiteral("В фокусе Ctrl+4"),
+                         QStringLiteral("Между фокусом и линзой Ctrl+5")}));
+}
+
+// Every control away from its start value, the zoom too.
+void ChangeEveryControl(TForm1& f) {
+  f.SpeedButton2->click();
+  f.SpeedButton4->click();
+  f.Edit1->setText(QStringLiteral("4"));
+  f.Edit2->setText(QStringLiteral("12.5"));
+  f.Edit3->setText(QStringLiteral("3"));
+  f.TrackBar1->setValue(60);
+  f.TrackBar2->setValue(90);
+  f.TrackBar3->setValue(40);
+  for (const Check box : kChecks) f.CheckBox[box]->setChecked(!kStartChecks[box]);
+  f.SetZoom(150);
+}
+
+TEST_F(SceneWindow, SavedSceneOpensAsItWasInAnotherWindow) {
+  ChangeEveryControl(*form);
+  const SavedScene changed = form->CurrentScene();
+  const QImage picture = Screen();
+
+  // A name typed without the extension gets it.
+  answer = QDir(dir.path()).filePath(QStringLiteral("урок 5"));
+  QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].kind, SceneDialog::Save);
+  EXPECT_EQ(QFileInfo(asked[0].suggested).fileName().toStdString(),
+            "Фокорама — рассеивающая линза, светящаяся точка между F и 2F.fokorama");
+  const std::string saved = Path("урок 5.fokorama");
+  ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(saved)));
+  // The scene file is the only file written: the settings file stays away.
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+
+  form.reset();
+  SetUp();
+  ASSERT_NE(form->CurrentScene(), changed);
+  answer = QString::fromStdString(saved);
+  QTest::keyClick(form.get(), Qt::Key_O, Qt::ControlModifier);
+  ASSERT_EQ(asked.back().kind, SceneDialog::Open);
+  EXPECT_EQ(form->CurrentScene(), changed);
+  EXPECT_EQ(Screen(), picture);
+  EXPECT_TRUE(reporter.boxes.empty());
+}
+
+TEST_F(SceneWindow, BadFileGivesOneMessageAndLeavesTheScene) {
+  ChangeEveryControl(*form);
+  const SavedScene before = form->CurrentScene();
+  const QImage picture = Screen();
+  SavedScene other;
+  other.controls.TrackBar1 = 7;
+  std::string text = WriteSceneFile(other).Text();
+  text.resize(text.size() - 20);  // cut short
+  ASSERT_TRUE(WriteBytes(Path("обрыв.fokorama"), text));
+
+  EXPECT_FALSE(form->OpenSceneFile(QString::fromStdString(Path("обрыв.fokorama"))));
+  ASSERT_EQ(reporter.boxes.size(), 1u);
+  EXPECT_EQ(reporter.boxes[0].first, "Фокорама");
+  EXPECT_EQ(reporter.boxes[0].second,
+            "Не удалось открыть сцену «" + Path("обрыв.fokorama") +
+                "»: файл обрывается на строке 20 «Chec»; возможно, файл записан не до конца.");
+  EXPECT_EQ(form->CurrentScene(), before);
+  EXPECT_EQ(Screen(), picture);
+}
+
+TEST_F(SceneWindow, OutOfRangeValuesAreTakenAsTheControlsWould) {
+  SavedScene s;
+  s.controls.Edit1 = "abc";
+  s.zoom = 170;  // not a zoom step: the plain picture
+  LineList list = WriteSceneFile(s);
+  for (int i = 0; i < list.Count(); ++i)
+    if (list.Line(i).starts_with("TrackBar2=")) list.SetLine(i, "TrackBar2=900");
+  ASSERT_TRUE(WriteBytes(Path("a.fokorama"), list.Text()));
+  form->SetZoom(200);
+  ASSERT_TRUE(form->OpenSceneFile(QString::fromStdString(Path("a.fokorama"))));
+  EXPECT_EQ(form->TrackBar2->value(), kHeightMax);
+  EXPECT_EQ(form->Zoom(), 100);
+  // A text that is no number shows as typed: the red line, no box.
+  EXPECT_EQ(form->Edit1->text(), QStringLiteral("abc"));
+  EXPECT_TRUE(reporter.boxes.empty());
+  // The edits hold what the file reader lets through.
+  EXPECT_EQ(form->Edit1->maxLength(), kEditMaxLength);
+}
+
+}  // namespace
+}  // namespace foko
