@@ -33,6 +33,7 @@
 #include "app/layout.h"
 #include "app/scale_fit.h"
 #include "app/wheel_steps.h"
+#include "scene/formula.h"
 #include "scene/info_panel.h"
 #include "scene/null_canvas.h"
 #include "settings/styles_file.h"
@@ -223,6 +224,7 @@ void TForm1::CreateControls() {
   CreateDragHooks();
   CreateZoomActions();
   CreateScaleControls();
+  CreateFormulaActions();
   CreateHints();
 }
 
@@ -474,7 +476,9 @@ RedrawResult TForm1::Redraw() {
   RedrawResult result;
   AreaCanvas& canvas = Label1->StartDrawing();
   try {
-    result = env_.redraw(ReadControls(), SystemDecimalSeparator(), scene_, styles_, canvas);
+    const SceneControls controls = ReadControls();
+    result = env_.redraw(controls, SystemDecimalSeparator(), scene_, styles_, canvas);
+    DrawFormulaOver(canvas, scene_, controls, SystemDecimalSeparator(), result);
   } catch (const std::exception& e) {
     // Nothing may escape into the event loop; whatever the drawing could
     // not finish is a fault of this redraw.
@@ -531,7 +535,9 @@ Picture TForm1::CurrentPicture() {
                   scene = scene_](Canvas& canvas) {
     TScene copy = scene;
     try {
-      return env_.redraw(controls, separator, copy, styles_, canvas);
+      const RedrawResult result = env_.redraw(controls, separator, copy, styles_, canvas);
+      DrawFormulaOver(canvas, copy, controls, separator, result);
+      return result;
     } catch (const std::exception& e) {
       return RedrawResult{RedrawOutcome::Fault, FaultLine(e, copy)};
     }
@@ -643,6 +649,30 @@ void TForm1::SetZoom(int percent) {
   UpdateZoomActions();
   if (env_.zoomMemory.save) env_.zoomMemory.save(percent);
   SpeedButton1Click();
+}
+
+void TForm1::CreateFormulaActions() {
+  FormulaAction = new QAction(QStringLiteral("Формула линзы"), this);
+  FormulaAction->setCheckable(true);
+  FormulaAction->setShortcut(QKeySequence(Qt::Key_F8));
+  FormulaAction->setShortcutContext(Qt::WindowShortcut);
+  FormulaAction->setChecked(env_.formulaMemory.load && env_.formulaMemory.load());
+  connect(FormulaAction, &QAction::toggled, this, [this](bool shown) {
+    if (env_.formulaMemory.save) env_.formulaMemory.save(shown);
+    SpeedButton1Click();
+  });
+  auto* separator = new QAction(this);
+  separator->setSeparator(true);
+  Label1->addAction(separator);
+  Label1->addAction(FormulaAction);
+}
+
+void TForm1::DrawFormulaOver(Canvas& canvas, const TScene& scene, const SceneControls& controls,
+                             char separator, const RedrawResult& result) const {
+  // Only over a complete picture: a red line keeps the last one as it was.
+  if (!FormulaAction || !FormulaAction->isChecked() || result.outcome != RedrawOutcome::Drawn)
+    return;
+  RisFormula(canvas, scene, !controls.SpeedButton4Down, separator);
 }
 
 void TForm1::Button1Click() {

@@ -75,6 +75,9 @@ struct MainWindowEnv {
   AskPrinterFn askPrinter = AskPrinter;
   FrameMarginsFn frameMargins = FrameMarginsOf;
   ZoomMemory zoomMemory = {};  // the zoom to open at and to keep; empty: 100 %
+  // Whether the lens formula is shown at the start, and where a change is
+  // kept; empty: off, nothing kept.
+  FormulaMemory formulaMemory = {};
 };
 
 class TForm1 : public QWidget {
@@ -113,6 +116,9 @@ class TForm1 : public QWidget {
   QAction* ZoomInAction = nullptr;
   QAction* ZoomOutAction = nullptr;
   QAction* ZoomResetAction = nullptr;
+  // «Формула линзы» (F8, checkable, in the picture's menu): the lens formula
+  // with the scene's numbers in the picture's lower-right corner.
+  QAction* FormulaAction = nullptr;
 
   TScene& Scene() { return scene_; }
   StyleSet& Styles() { return styles_; }
@@ -176,6 +182,10 @@ class TForm1 : public QWidget {
   void ApplyHints();
   void CreateZoomActions();
   void UpdateZoomActions();
+  void CreateFormulaActions();
+  // Draws the formula over a picture just drawn of the scene, when it is on.
+  void DrawFormulaOver(Canvas& canvas, const TScene& scene, const SceneControls& controls,
+                       char separator, const RedrawResult& result) const;
 
   MainWindowEnv env_;
   TScene scene_;
