@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <utility>
 
 #include "scene/real.h"
@@ -48,7 +47,10 @@ FormulaContent ComposeFormula(const TScene& s, bool IsSegment, char decimalSepar
   const Numbers n{s.Digits, decimalSeparator};
   FormulaContent out;
   out.rows.push_back({LensLetters(), {}});
-  auto& numbers = out.rows.back().numbers;
+  // The first row's numbers; set before any further row is added.
+  auto lensNumbers = [&out](std::vector<FormulaPiece> pieces) {
+    out.rows.front().numbers = std::move(pieces);
+  };
 
   if (!(s.F > 0) || !(s.A1 >= 0)) {
     // A focal length typed as 0 or below: the panel shows it, the formula
@@ -74,8 +76,8 @@ FormulaContent ComposeFormula(const TScene& s, bool IsSegment, char decimalSepar
 
   if (converging && s.A1 == s.F) {
     // In the front focus the refracted rays run parallel: 1/a2 = 0.
-    numbers = {Fraction("1", n.Length(F)), Word("="), Fraction("1", a1), Word("+"),
-               Fraction("1", "a2")};
+    lensNumbers(
+        {Fraction("1", n.Length(F)), Word("="), Fraction("1", a1), Word("+"), Fraction("1", "a2")});
     const Real rest = 1 / Real{F} - 1 / Real{s.A1};
     out.rows.push_back({{},
                         {Fraction("1", "a2"), Word("="), Word(n.Derived(1 / Real{F})), Word(kMinus),
@@ -87,8 +89,8 @@ FormulaContent ComposeFormula(const TScene& s, bool IsSegment, char decimalSepar
 
   if (s.A2 == 0) {
     // No ray met another: the construction has no image to measure.
-    numbers = {Fraction("1", n.Length(F)), Word("="), Fraction("1", a1), Word("+"),
-               Fraction("1", "a2")};
+    lensNumbers(
+        {Fraction("1", n.Length(F)), Word("="), Fraction("1", a1), Word("+"), Fraction("1", "a2")});
     out.notes.push_back("Изображение не построено: h1 = h3 = 0");
     out.notes.push_back(kSignConvention);
     return out;
@@ -97,8 +99,8 @@ FormulaContent ComposeFormula(const TScene& s, bool IsSegment, char decimalSepar
   // A diverging lens always gives a virtual image, a converging one inside F.
   const bool virtualImage = !converging || s.A1 < s.F;
   const double a2 = virtualImage ? -s.A2 : s.A2;
-  numbers = {Fraction("1", n.Length(F)), Word("="), Fraction("1", a1), Word("+"),
-             Fraction("1", n.Length(a2))};
+  lensNumbers({Fraction("1", n.Length(F)), Word("="), Fraction("1", a1), Word("+"),
+               Fraction("1", n.Length(a2))});
   out.rows.push_back(
       {{},
        {Word(n.Derived(1 / Real{F})), Word("="), Word(n.Derived(1 / Real{s.A1} + 1 / Real{a2}))}});
