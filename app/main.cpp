@@ -81,6 +81,7 @@ int main(int argc, char** argv) {
   env.settingsPath = settings.load;
   env.reporter = &reporter;
   env.zoomMemory = foko::UserZoomMemory();
+  env.formulaMemory = foko::UserFormulaMemory();
   foko::TForm1 form(std::move(env));
   auto* settingsDialog =
       new foko::TForm2(foko::SettingsEnv{&form.Styles(), &form.SettingsList(), settings.save,

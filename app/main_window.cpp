@@ -33,6 +33,7 @@
 #include "app/layout.h"
 #include "app/scale_fit.h"
 #include "app/wheel_steps.h"
+#include "scene/formula.h"
 #include "scene/info_panel.h"
 #include "scene/null_canvas.h"
 #include "settings/styles_file.h"
@@ -224,6 +225,7 @@ void TForm1::CreateControls() {
   CreateZoomActions();
   CreateScaleControls();
   CreateSceneActions();
+  CreateFormulaActions();
   CreateHints();
   CreateGraphsActions();
   CreateStepActions();
@@ -479,16 +481,21 @@ RedrawResult TForm1::Redraw() {
   RedrawResult result;
   AreaCanvas& canvas = Label1->StartDrawing();
   try {
+    const SceneControls controls = ReadControls();
     const auto draw = [&](Canvas& c) {
-      return env_.redraw(ReadControls(), SystemDecimalSeparator(), scene_, styles_, c);
+      return env_.redraw(controls, SystemDecimalSeparator(), scene_, styles_, c);
     };
-    if (Predict && Predict->Active())
-      result = RedrawTask(Predict->View(), ReadControls(), SystemDecimalSeparator(), scene_,
-                          styles_, canvas);
+    const bool task = Predict && Predict->Active();
+    if (task)
+      result = RedrawTask(Predict->View(), controls, SystemDecimalSeparator(), scene_, styles_,
+                          canvas);
     else
       result = steps_ ? DrawStep(*steps_, canvas, scene_, SpeedButton4->isChecked(), draw)
                       : draw(canvas);
     if (steps_) UpdateStepActions();
+    // A task's formula would give its answer away; steps show it with the panel.
+    if (!task && (!steps_ || steps_->step >= steps_->count))
+      DrawFormulaOver(canvas, scene_, controls, SystemDecimalSeparator(), result);
   } catch (const std::exception& e) {
     // Nothing may escape into the event loop; whatever the drawing could
     // not finish is a fault of this redraw.
@@ -552,9 +559,12 @@ Picture TForm1::CurrentPicture() {
       const auto draw = [&](Canvas& c) {
         return env_.redraw(controls, separator, copy, styles_, c);
       };
-      if (!steps) return draw(canvas);
-      StepView view = *steps;  // the step the screen shows
-      return DrawStep(view, canvas, copy, controls.SpeedButton4Down, draw);
+      StepView view = steps.value_or(StepView{});  // the step the screen shows
+      const RedrawResult result =
+          steps ? DrawStep(view, canvas, copy, controls.SpeedButton4Down, draw) : draw(canvas);
+      if (!steps || view.step >= view.count)
+        DrawFormulaOver(canvas, copy, controls, separator, result);
+      return result;
     } catch (const std::exception& e) {
       return RedrawResult{RedrawOutcome::Fault, FaultLine(e, copy)};
     }
@@ -772,6 +782,30 @@ void TForm1::ShowGraphs(bool shown) {
   }
   graphs_->show();
   graphs_->raise();
+}
+
+void TForm1::CreateFormulaActions() {
+  FormulaAction = new QAction(QStringLiteral("Формула линзы"), this);
+  FormulaAction->setCheckable(true);
+  FormulaAction->setShortcut(QKeySequence(Qt::Key_F8));
+  FormulaAction->setShortcutContext(Qt::WindowShortcut);
+  FormulaAction->setChecked(env_.formulaMemory.load && env_.formulaMemory.load());
+  connect(FormulaAction, &QAction::toggled, this, [this](bool shown) {
+    if (env_.formulaMemory.save) env_.formulaMemory.save(shown);
+    SpeedButton1Click();
+  });
+  auto* separator = new QAction(this);
+  separator->setSeparator(true);
+  Label1->addAction(separator);
+  Label1->addAction(FormulaAction);
+}
+
+void TForm1::DrawFormulaOver(Canvas& canvas, const TScene& scene, const SceneControls& controls,
+                             char separator, const RedrawResult& result) const {
+  // Only over a complete picture: a red line keeps the last one as it was.
+  if (!FormulaAction || !FormulaAction->isChecked() || result.outcome != RedrawOutcome::Drawn)
+    return;
+  RisFormula(canvas, scene, !controls.SpeedButton4Down, separator);
 }
 
 void TForm1::Button1Click() {

@@ -88,6 +88,9 @@ struct MainWindowEnv {
   FrameMarginsFn frameMargins = FrameMarginsOf;
   ZoomMemory zoomMemory = {};            // the zoom to open at and to keep; empty: 100 %
   TaskSeedFn taskSeed = RandomTaskSeed;  // the tasks of «Проверь себя»
+  // Whether the lens formula is shown at the start, and where a change is
+  // kept; empty: off, nothing kept.
+  FormulaMemory formulaMemory = {};
 };
 
 class TForm1 : public QWidget {
@@ -148,6 +151,9 @@ class TForm1 : public QWidget {
   // Scene files: «Сохранить сцену…» (Ctrl+Shift+S), «Открыть сцену…» (Ctrl+O).
   QAction* SaveSceneAction = nullptr;
   QAction* OpenSceneAction = nullptr;
+  // «Формула линзы» (F8, checkable, in the picture's menu): the lens formula
+  // with the scene's numbers in the picture's lower-right corner.
+  QAction* FormulaAction = nullptr;
 
   TScene& Scene() { return scene_; }
   StyleSet& Styles() { return styles_; }
@@ -231,6 +237,10 @@ class TForm1 : public QWidget {
   void GoToStep(StepKey key);
   void UpdateStepActions();
   void CreateSceneActions();
+  void CreateFormulaActions();
+  // Draws the formula over a picture just drawn of the scene, when it is on.
+  void DrawFormulaOver(Canvas& canvas, const TScene& scene, const SceneControls& controls,
+                       char separator, const RedrawResult& result) const;
 
   MainWindowEnv env_;
   TScene scene_;

@@ -2,6 +2,7 @@
 
 #include <QSettings>
 #include <QString>
+#include <QVariant>
 #include <algorithm>
 
 #include "settings/windows.h"
@@ -10,6 +11,7 @@ namespace foko {
 namespace {
 
 constexpr const char* kZoomKey = "picture/zoom";
+constexpr const char* kFormulaKey = "picture/formula";
 
 QSettings UserSettings() {
   return QSettings(AppTitle(), AppTitle());
@@ -46,6 +48,17 @@ ZoomMemory UserZoomMemory() {
     return ok ? KnownZoom(v) : kZoomSteps[0];
   };
   m.save = [](int percent) { UserSettings().setValue(QString::fromLatin1(kZoomKey), percent); };
+  return m;
+}
+
+FormulaMemory UserFormulaMemory() {
+  FormulaMemory m;
+  // Anything but a kept "true" is off, the program's start.
+  m.load = [] {
+    const QVariant v = UserSettings().value(QString::fromLatin1(kFormulaKey));
+    return v.typeId() == QMetaType::Bool ? v.toBool() : v.toString() == QLatin1String("true");
+  };
+  m.save = [](bool shown) { UserSettings().setValue(QString::fromLatin1(kFormulaKey), shown); };
   return m;
 }
 

@@ -31,4 +31,14 @@ struct ZoomMemory {
 // program's settings file.
 ZoomMemory UserZoomMemory();
 
+// Where the window finds whether the lens formula is shown over the picture,
+// and keeps the user's choice. Empty functions: off, nothing remembered.
+struct FormulaMemory {
+  std::function<bool()> load;
+  std::function<void(bool)> save;
+};
+
+// Beside the zoom in the user's own preferences (`[picture] formula`).
+FormulaMemory UserFormulaMemory();
+
 }  // namespace foko

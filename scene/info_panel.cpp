@@ -151,8 +151,12 @@ Decimal ExactDecimal(double v) {
 // away from zero as a teacher rounds by hand (5.625 to two places is 5.63),
 // at the asked-for decimal place or at the 18th significant digit,
 // whichever comes first; places past the 18th digit are zeros.
+int32_t ShownDecimals(int32_t Digits) {
+  return (Digits >= 0 && Digits <= 18) ? Digits : 2;
+}
+
 std::string FormatValue(double v, int32_t Digits, char decimalSeparator) {
-  const int decimals = (Digits >= 0 && Digits <= 18) ? Digits : 2;
+  const int decimals = ShownDecimals(Digits);
   if (!std::isfinite(v)) {
     if (std::isnan(v)) return std::signbit(v) ? "-nan" : "nan";
     return v < 0 ? "-inf" : "inf";

@@ -35,6 +35,8 @@ InfoPanel ComposeInfo(const TScene& s, bool IsSegment, char decimalSeparator,
 // significant digits, further places written as zeros, the given decimal
 // separator, no thousands separator.
 std::string FormatValue(double v, int32_t Digits, char decimalSeparator);
+// The decimals FormatValue writes for Digits: Digits when 0..18, else 2.
+int32_t ShownDecimals(int32_t Digits);
 
 // Names the scene in a few words for a file name: the lens and where the
 // object stands, in the classes of the panel, as "собирающая линза, предмет

@@ -345,6 +345,7 @@ TEST_F(ExportWindow, RightButtonMenuAndShortcuts) {
                                 QStringLiteral("Положение предмета "),
                                 QStringLiteral("Открыть сцену… Ctrl+O"),
                                 QStringLiteral("Сохранить сцену… Ctrl+Shift+S"),
+                                QStringLiteral("Формула линзы F8"),
                                 QStringLiteral("Графики F9"),
                                 QStringLiteral("По шагам F6"),
                                 QStringLiteral("Проверь себя F7")}));
