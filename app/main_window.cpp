@@ -33,6 +33,7 @@
 #include "app/layout.h"
 #include "app/scale_fit.h"
 #include "app/wheel_steps.h"
+#include "app/worksheet_dialog.h"
 #include "scene/info_panel.h"
 #include "scene/null_canvas.h"
 #include "settings/styles_file.h"
@@ -224,6 +225,7 @@ void TForm1::CreateControls() {
   CreateZoomActions();
   CreateScaleControls();
   CreateHints();
+  CreateWorksheetActions();
 }
 
 void TForm1::CreateScaleControls() {
@@ -643,6 +645,29 @@ void TForm1::SetZoom(int percent) {
   UpdateZoomActions();
   if (env_.zoomMemory.save) env_.zoomMemory.save(percent);
   SpeedButton1Click();
+}
+
+void TForm1::CreateWorksheetActions() {
+  WorksheetAction = new QAction(QStringLiteral("Карточки заданий..."), this);
+  WorksheetAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+  WorksheetAction->setShortcutContext(Qt::WindowShortcut);
+  auto* separator = new QAction(this);
+  separator->setSeparator(true);
+  Label1->addAction(separator);
+  Label1->addAction(WorksheetAction);
+  // One dialog for the session, so that it keeps its choices and variant.
+  connect(WorksheetAction, &QAction::triggered, this, [this] {
+    if (!worksheetDialog_) {
+      WorksheetDialogEnv env;
+      env.look = [this] { return WorksheetLook{styles_, SystemDecimalSeparator()}; };
+      env.randomSeed = RandomWorksheetSeed;
+      env.askPdfPath = AskWorksheetPath;
+      env.askPrinter = env_.askPrinter;
+      env.reporter = env_.reporter;
+      worksheetDialog_ = new WorksheetDialog(std::move(env), this);
+    }
+    worksheetDialog_->exec();
+  });
 }
 
 void TForm1::Button1Click() {

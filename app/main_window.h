@@ -113,6 +113,8 @@ class TForm1 : public QWidget {
   QAction* ZoomInAction = nullptr;
   QAction* ZoomOutAction = nullptr;
   QAction* ZoomResetAction = nullptr;
+  // «Карточки заданий...» in the picture's menu: the worksheet dialog.
+  QAction* WorksheetAction = nullptr;
 
   TScene& Scene() { return scene_; }
   StyleSet& Styles() { return styles_; }
@@ -176,6 +178,7 @@ class TForm1 : public QWidget {
   void ApplyHints();
   void CreateZoomActions();
   void UpdateZoomActions();
+  void CreateWorksheetActions();
 
   MainWindowEnv env_;
   TScene scene_;
@@ -183,6 +186,7 @@ class TForm1 : public QWidget {
   LineList settingsList_;
   std::string settingsPath_;
   QPointer<QDialog> settingsDialog_;
+  QPointer<QDialog> worksheetDialog_;
   std::unique_ptr<QStyle> sliderStyle_;
   bool centred_ = false;
   bool frameFollowed_ = false;  // the sizes are outer sizes in the known frame

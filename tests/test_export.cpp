@@ -339,7 +339,8 @@ TEST_F(ExportWindow, RightButtonMenuAndShortcuts) {
                                 QStringLiteral("Увеличить рисунок Ctrl++"),
                                 QStringLiteral("Уменьшить рисунок Ctrl+-"),
                                 QStringLiteral("Обычный размер Ctrl+0"),
-                                QStringLiteral("Вписать Ctrl+F")}));
+                                QStringLiteral("Вписать Ctrl+F"),
+                                QStringLiteral("Карточки заданий... Ctrl+Shift+P")}));
 
   form->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
