@@ -83,7 +83,7 @@ WorksheetDialog::WorksheetDialog(WorksheetDialogEnv env, QWidget* parent)
   form->addRow(QStringLiteral("Предмет:"), objects);
   auto* places = new QVBoxLayout;
   for (QCheckBox* b : Places) places->addWidget(b);
-  form->addRow(QStringLiteral("Предмет стоит:"), places);
+  form->addRow(QStringLiteral("Расположение предмета:"), places);
   form->addRow(QStringLiteral("Лучи:"), Rays);
   auto* seed = new QHBoxLayout;
   seed->addWidget(Seed, 1);

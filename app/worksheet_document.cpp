@@ -198,8 +198,8 @@ int WorksheetCommand(const CommandLine& line, const WorksheetLook& look,
     err << "fokorama: " << r.message << '\n';
     return 1;
   }
-  out << WorksheetPageTitle(WorksheetPart::Tasks, options.seed) << ", заданий: " << options.count
-      << ": " << line.worksheetPath << '\n';
+  out << WorksheetPageTitle(WorksheetPart::Tasks, options.seed) << " (заданий: " << options.count
+      << "): " << line.worksheetPath << '\n';
   return 0;
 }
 

@@ -208,8 +208,9 @@ TEST_F(WorksheetFile, TheCommandLineWritesTheSheetWithoutADisplay) {
            QStringLiteral("--seed"), QStringLiteral("42")});
   ASSERT_TRUE(p.waitForFinished(60000));
   EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-  EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()),
-            QStringLiteral("Карточки заданий, вариант 42, заданий: 7: ") + out + QLatin1Char('\n'));
+  EXPECT_EQ(
+      QString::fromUtf8(p.readAllStandardOutput()),
+      QStringLiteral("Карточки заданий, вариант 42 (заданий: 7): ") + out + QLatin1Char('\n'));
   // 7 tasks: three pages of tasks, three of answers; the same sheet as the
   // program's own.
   WorksheetOptions options;
