@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "scene/worksheet.h"
+
 namespace foko {
 namespace {
 
@@ -47,6 +49,39 @@ bool TakeSize(CommandLine& line, std::string_view value, std::string& error) {
   return false;
 }
 
+// A whole decimal number from min to max, digits only.
+std::optional<uint64_t> Number(std::string_view text, uint64_t min, uint64_t max) {
+  uint64_t v = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size() || v < min || v > max)
+    return std::nullopt;
+  return v;
+}
+
+bool TakeWorksheet(CommandLine& line, std::string_view value, std::string&) {
+  line.worksheetPath = std::string(value);
+  return true;
+}
+
+bool TakeTasks(CommandLine& line, std::string_view value, std::string& error) {
+  const std::optional<uint64_t> n = Number(value, kWorksheetTasksMin, kWorksheetTasksMax);
+  if (n) {
+    line.tasks = static_cast<int>(*n);
+    return true;
+  }
+  error = "«--tasks»: нужно число заданий от " + std::to_string(kWorksheetTasksMin) + " до " +
+          std::to_string(kWorksheetTasksMax) + ", а не " + Quoted(value);
+  return false;
+}
+
+bool TakeSeed(CommandLine& line, std::string_view value, std::string& error) {
+  line.seed = Number(value, 0, kWorksheetSeedMax);
+  if (!line.seed)
+    error = "«--seed»: нужен номер варианта от 0 до " + std::to_string(kWorksheetSeedMax) +
+            ", а не " + Quoted(value);
+  return line.seed.has_value();
+}
+
 bool TakeHelp(CommandLine& line, std::string_view, std::string&) {
   line.help = true;
   return true;
@@ -64,6 +99,9 @@ struct Option {
 constexpr Option kOptions[] = {
     {"--export", "РИСУНОК.png|svg|pdf", "", TakeExport},
     {"--size", "ШИРИНАxВЫСОТА", "--export", TakeSize},
+    {"--worksheet", "КАРТОЧКИ.pdf", "", TakeWorksheet},
+    {"--tasks", "N", "--worksheet", TakeTasks},
+    {"--seed", "ВАРИАНТ", "--worksheet", TakeSeed},
     {"--help", "", "", TakeHelp},
 };
 
@@ -135,6 +173,9 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     for (const Option* other : given) found = found || other->name == g->needs;
     if (!found) return fail(Quoted(g->name) + " действует только вместе с " + Quoted(g->needs));
   }
+  // A worksheet is made of its own tasks, never of a scene.
+  if (!line.worksheetPath.empty() && (!line.scene.empty() || !line.exportPath.empty()))
+    return fail("«--worksheet» не действует вместе с файлом сцены и «--export»");
   return {line, {}};
 }
 

@@ -1,10 +1,12 @@
-// The program's arguments: a scene file to open in the window, or a scene
-// drawn into a picture file without a window. Pure: the strings in, what
+// The program's arguments: a scene file to open in the window, a scene
+// drawn into a picture file without a window, or a worksheet written into a
+// PDF file without a window. Pure: the strings in, what
 // they ask for (or what is wrong with them) out. The options are the rows of
 // one table in command_line.cpp; a new option is a row, a field here and,
 // when it needs another option, the name of that one in its row.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +27,10 @@ struct CommandLine {
   // --size WxH: the drawing area's size for --export; none: the window's.
   std::optional<PixelSize> size;
   bool help = false;  // --help: the usage line on the standard output
+  // --worksheet OUT.pdf: write a worksheet there and show no window.
+  std::string worksheetPath;
+  std::optional<int> tasks;      // --tasks N, with --worksheet; none: the dialog's start
+  std::optional<uint64_t> seed;  // --seed S, with --worksheet; none: a random one
   friend bool operator==(const CommandLine&, const CommandLine&) = default;
 };
 

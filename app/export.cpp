@@ -78,9 +78,10 @@ QString OpenFailure(const QString& path) {
   return QStringLiteral("файл не удаётся создать");
 }
 
-ExportResult SaveFailure(const QString& path, const QString& reason) {
-  return Fail((QStringLiteral("Не удалось сохранить рисунок в файл ") + Quoted(path) +
-               QStringLiteral(": ") + reason + QStringLiteral("."))
+ExportResult SaveFailure(const QString& path, const char* what, const QString& reason) {
+  return Fail((QStringLiteral("Не удалось сохранить ") + QString::fromUtf8(what) +
+               QStringLiteral(" в файл ") + Quoted(path) + QStringLiteral(": ") + reason +
+               QStringLiteral("."))
                   .toStdString());
 }
 
@@ -257,20 +258,25 @@ ExportResult SavePicture(const Picture& picture, const QString& path, PictureFor
   // file system untouched.
   QByteArray bytes;
   if (ExportResult r = RowOf(format).document(picture, bytes); !r.ok) return r;
+  return SaveDocument(bytes, path, "рисунок");
+}
 
+ExportResult SaveDocument(const QByteArray& bytes, const QString& path, const char* what) {
   if (QFileInfo(path).isDir())
-    return SaveFailure(path, QStringLiteral("на этом месте находится папка"));
+    return SaveFailure(path, what, QStringLiteral("на этом месте находится папка"));
   // Written beside the target and renamed over it once complete.
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return SaveFailure(path, OpenFailure(path));
+  if (!file.open(QIODevice::WriteOnly)) return SaveFailure(path, what, OpenFailure(path));
   if (file.write(bytes) != bytes.size()) {
     file.cancelWriting();
-    return SaveFailure(path, QStringLiteral("не удалось записать данные, возможно, диск заполнен"));
+    return SaveFailure(path, what,
+                       QStringLiteral("не удалось записать данные, возможно, диск заполнен"));
   }
   if (!file.commit()) {
     if (file.error() == QFileDevice::RenameError)
-      return SaveFailure(path, QStringLiteral("файл не удаётся заменить"));
-    return SaveFailure(path, QStringLiteral("не удалось записать данные, возможно, диск заполнен"));
+      return SaveFailure(path, what, QStringLiteral("файл не удаётся заменить"));
+    return SaveFailure(path, what,
+                       QStringLiteral("не удалось записать данные, возможно, диск заполнен"));
   }
   return {};
 }

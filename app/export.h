@@ -66,6 +66,9 @@ ExportResult PaintPicture(const Picture& picture, QPainter& painter, const QRect
 // Writes the picture to the file, replacing it only once the new one is
 // complete; on failure nothing of it is left behind.
 ExportResult SavePicture(const Picture& picture, const QString& path, PictureFormat format);
+// Writes a finished document to the file in the same way; what names it in
+// a failure's message ("рисунок": "Не удалось сохранить рисунок в файл …").
+ExportResult SaveDocument(const QByteArray& bytes, const QString& path, const char* what);
 // Prints the picture on one page of a printer the user has chosen.
 ExportResult PrintPicture(const Picture& picture, QPrinter& printer);
 

@@ -9,6 +9,7 @@
 #include <QTranslator>
 #include <algorithm>
 #include <cstdio>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -19,6 +20,7 @@
 #include "app/main_window.h"
 #include "app/message_reporter.h"
 #include "app/scene_export.h"
+#include "app/worksheet_document.h"
 #include "settings/settings_dialog.h"
 #include "settings/styles_file.h"
 #include "settings/windows.h"
@@ -35,9 +37,9 @@ int main(int argc, char** argv) {
     std::printf("%s\n", foko::UsageLine().c_str());
     return 0;
   }
-  if (!args.line->exportPath.empty()) {
+  if (!args.line->exportPath.empty() || !args.line->worksheetPath.empty()) {
     // No window: the offscreen platform, chosen before the application
-    // object exists, draws without a display.
+    // object exists, draws without a display and still has the fonts.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // The standard error carries the program's own lines, for scripts to
     // read; the toolkit's notes (such as a missing runtime folder) are left
@@ -47,7 +49,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
     });
     QGuiApplication app(argc, argv);
-    return foko::ExportScene(*args.line);
+    if (!args.line->exportPath.empty()) return foko::ExportScene(*args.line);
+    QGuiApplication::setApplicationName(foko::AppTitle());
+    const foko::SettingsPlaces settings = foko::FindSettingsPlaces(
+        foko::ProgramFolder(),
+        QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation).toStdString());
+    return foko::WorksheetCommand(*args.line, foko::LoadWorksheetLook(settings.load),
+                                  foko::RandomWorksheetSeed, std::cout, std::cerr);
   }
 
   QApplication app(argc, argv);

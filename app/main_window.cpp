@@ -34,6 +34,7 @@
 #include "app/scale_fit.h"
 #include "app/wheel_steps.h"
 #include "scene/formula.h"
+#include "app/worksheet_dialog.h"
 #include "scene/info_panel.h"
 #include "scene/null_canvas.h"
 #include "settings/styles_file.h"
@@ -225,11 +226,14 @@ void TForm1::CreateControls() {
   CreateZoomActions();
   CreateScaleControls();
   CreateSceneActions();
-  CreateFormulaActions();
   CreateHints();
-  CreateGraphsActions();
+  // The lesson's tools, in the picture's menu in the order of their keys
+  // F6 … F9, then the worksheets.
   CreateStepActions();
   Predict = new PredictMode(*this, env_.taskSeed, env_.reporter);
+  CreateFormulaActions();
+  CreateGraphsActions();
+  CreateWorksheetActions();
 }
 
 void TForm1::CreateScaleControls() {
@@ -806,6 +810,29 @@ void TForm1::DrawFormulaOver(Canvas& canvas, const TScene& scene, const SceneCon
   if (!FormulaAction || !FormulaAction->isChecked() || result.outcome != RedrawOutcome::Drawn)
     return;
   RisFormula(canvas, scene, !controls.SpeedButton4Down, separator);
+}
+
+void TForm1::CreateWorksheetActions() {
+  WorksheetAction = new QAction(QStringLiteral("Карточки заданий..."), this);
+  WorksheetAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+  WorksheetAction->setShortcutContext(Qt::WindowShortcut);
+  auto* separator = new QAction(this);
+  separator->setSeparator(true);
+  Label1->addAction(separator);
+  Label1->addAction(WorksheetAction);
+  // One dialog for the session, so that it keeps its choices and variant.
+  connect(WorksheetAction, &QAction::triggered, this, [this] {
+    if (!worksheetDialog_) {
+      WorksheetDialogEnv env;
+      env.look = [this] { return WorksheetLook{styles_, SystemDecimalSeparator()}; };
+      env.randomSeed = RandomWorksheetSeed;
+      env.askPdfPath = AskWorksheetPath;
+      env.askPrinter = env_.askPrinter;
+      env.reporter = env_.reporter;
+      worksheetDialog_ = new WorksheetDialog(std::move(env), this);
+    }
+    worksheetDialog_->exec();
+  });
 }
 
 void TForm1::Button1Click() {

@@ -154,6 +154,8 @@ class TForm1 : public QWidget {
   // «Формула линзы» (F8, checkable, in the picture's menu): the lens formula
   // with the scene's numbers in the picture's lower-right corner.
   QAction* FormulaAction = nullptr;
+  // «Карточки заданий...» in the picture's menu: the worksheet dialog.
+  QAction* WorksheetAction = nullptr;
 
   TScene& Scene() { return scene_; }
   StyleSet& Styles() { return styles_; }
@@ -241,6 +243,7 @@ class TForm1 : public QWidget {
   // Draws the formula over a picture just drawn of the scene, when it is on.
   void DrawFormulaOver(Canvas& canvas, const TScene& scene, const SceneControls& controls,
                        char separator, const RedrawResult& result) const;
+  void CreateWorksheetActions();
 
   MainWindowEnv env_;
   TScene scene_;
@@ -248,6 +251,7 @@ class TForm1 : public QWidget {
   LineList settingsList_;
   std::string settingsPath_;
   QPointer<QDialog> settingsDialog_;
+  QPointer<QDialog> worksheetDialog_;
   std::unique_ptr<QStyle> sliderStyle_;
   bool centred_ = false;
   bool frameFollowed_ = false;  // the sizes are outer sizes in the known frame

@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl1-mesa-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 qt6-translations-l10n locales
-  xvfb xdotool imagemagick x11-utils
+  xvfb xdotool imagemagick x11-utils poppler-utils
   desktop-file-utils appstream dpkg-dev
   clang-14 libclang-rt-14-dev
 )

@@ -21,6 +21,15 @@ CommandLine Line(std::string scene, std::string exportPath = {},
   return CommandLine{std::move(scene), std::move(exportPath), size, help};
 }
 
+CommandLine Worksheet(std::string path, std::optional<int> tasks = std::nullopt,
+                      std::optional<uint64_t> seed = std::nullopt) {
+  CommandLine line;
+  line.worksheetPath = std::move(path);
+  line.tasks = tasks;
+  line.seed = seed;
+  return line;
+}
+
 class GoodArguments : public testing::TestWithParam<GoodCase> {};
 
 TEST_P(GoodArguments, AskForWhatTheySay) {
@@ -51,6 +60,13 @@ INSTANTIATE_TEST_SUITE_P(
                  {"--export=-a.png", "--", "--size"},
                  Line("--size", "-a.png")},
         GoodCase{"LoneDashIsAName", {"-"}, Line("-")},
+        GoodCase{"Worksheet",
+                 {"--worksheet", "out.pdf", "--tasks", "12", "--seed", "999999999"},
+                 Worksheet("out.pdf", 12, 999999999)},
+        GoodCase{"WorksheetAnyOrderWithEquals",
+                 {"--seed=0", "--tasks=1", "--worksheet=Карточки 7А.pdf"},
+                 Worksheet("Карточки 7А.pdf", 1, 0)},
+        GoodCase{"WorksheetAlone", {"--worksheet", "a.pdf"}, Worksheet("a.pdf")},
         GoodCase{"HelpWinsOverWhatIsMissing",
                  {"--size", "5x5", "--help"},
                  Line("", "", PixelSize{5, 5}, true)}),
@@ -95,13 +111,39 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"SizeSigned", {"--export", "a.png", "--size=+5x5"}, "размер «+5x5»"},
         BadCase{"SizeOneNumber", {"--export", "a.png", "--size", "800"}, "размер «800»"},
         BadCase{"SizeWithBlanks", {"--export", "a.png", "--size", "8 x 6"}, "размер"},
-        BadCase{"SizeWithTwoSeparators", {"--export", "a.png", "--size", "8x6x2"}, "размер"}),
+        BadCase{"SizeWithTwoSeparators", {"--export", "a.png", "--size", "8x6x2"}, "размер"},
+        BadCase{"WorksheetWithoutFile", {"--worksheet"}, "после «--worksheet» нужно"},
+        BadCase{"TasksZero",
+                {"--worksheet", "a.pdf", "--tasks", "0"},
+                "«--tasks»: нужно число заданий от 1 до 12, а не «0»"},
+        BadCase{"TasksThirteen", {"--worksheet", "a.pdf", "--tasks", "13"}, "а не «13»"},
+        BadCase{"TasksSigned", {"--worksheet", "a.pdf", "--tasks=+3"}, "а не «+3»"},
+        BadCase{"TasksNotANumber", {"--worksheet", "a.pdf", "--tasks", "3x"}, "а не «3x»"},
+        BadCase{"SeedTooLarge",
+                {"--worksheet", "a.pdf", "--seed", "1000000000"},
+                "«--seed»: нужен номер варианта от 0 до 999999999, а не «1000000000»"},
+        BadCase{"SeedBeyond64Bits",
+                {"--worksheet", "a.pdf", "--seed", "99999999999999999999999"},
+                "а не «99999999999999999999999»"},
+        BadCase{"TasksWithoutWorksheet",
+                {"--tasks", "3"},
+                "«--tasks» действует только вместе с «--worksheet»"},
+        BadCase{"SeedWithoutWorksheet",
+                {"--seed", "3"},
+                "«--seed» действует только вместе с «--worksheet»"},
+        BadCase{"WorksheetWithScene",
+                {"--worksheet", "a.pdf", "b.fokorama"},
+                "«--worksheet» не действует вместе с файлом сцены"},
+        BadCase{"WorksheetWithExport",
+                {"--worksheet", "a.pdf", "--export", "b.png"},
+                "не действует вместе с файлом сцены и «--export»"}),
     [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
 
 TEST(CommandLine, UsageLineNestsOptionsUnderTheOneTheyNeed) {
   EXPECT_EQ(UsageLine(),
             "Использование: fokorama [СЦЕНА.fokorama] [--export РИСУНОК.png|svg|pdf "
-            "[--size ШИРИНАxВЫСОТА]] [--help]");
+            "[--size ШИРИНАxВЫСОТА]] [--worksheet КАРТОЧКИ.pdf [--tasks N] [--seed ВАРИАНТ]] "
+            "[--help]");
 }
 
 }  // namespace

@@ -345,10 +345,11 @@ TEST_F(ExportWindow, RightButtonMenuAndShortcuts) {
                                 QStringLiteral("Положение предмета "),
                                 QStringLiteral("Открыть сцену… Ctrl+O"),
                                 QStringLiteral("Сохранить сцену… Ctrl+Shift+S"),
+                                QStringLiteral("По шагам F6"),
+                                QStringLiteral("Проверь себя F7"),
                                 QStringLiteral("Формула линзы F8"),
                                 QStringLiteral("Графики F9"),
-                                QStringLiteral("По шагам F6"),
-                                QStringLiteral("Проверь себя F7")}));
+                                QStringLiteral("Карточки заданий... Ctrl+Shift+P")}));
 
   form->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
