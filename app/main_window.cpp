@@ -702,6 +702,8 @@ void TForm1::CreateStepActions() {
 }
 
 void TForm1::SetStepMode(bool on) {
+  // One mode at a time: the steps would show a task's answer.
+  if (on && Predict && Predict->Active()) Predict->Leave();
   if (on)
     steps_ = StepView{};
   else

@@ -86,6 +86,8 @@ void PredictMode::UpdateActions() {
 
 void PredictMode::Start() {
   if (active_) return;
+  // One mode at a time: a task hides what the steps would show.
+  if (window_.StepsAction && window_.StepsAction->isChecked()) window_.StepsAction->trigger();
   before_ = window_.ReadControls();
   seed_ = seedFn_ ? seedFn_() : 0;
   view_ = TaskView{};

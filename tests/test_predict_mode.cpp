@@ -118,6 +118,23 @@ TEST_F(PredictWindow, F7SetsTheTaskAndEscPutsBackTheUsersScene) {
   EXPECT_TRUE(reporter.boxes.empty());
 }
 
+// The step-by-step mode and a task exclude each other: F7 leaves the steps,
+// F6 ends the task and puts back the user's scene.
+TEST_F(PredictWindow, StepsAndTasksTakeTurns) {
+  const SceneControls before = form->ReadControls();
+  QTest::keyClick(form.get(), Qt::Key_F6);
+  ASSERT_TRUE(form->StepsAction->isChecked());
+  QTest::keyClick(form.get(), Qt::Key_F7);
+  EXPECT_TRUE(Mode().Active());
+  EXPECT_FALSE(form->StepsAction->isChecked());
+  EXPECT_FALSE(form->StepNextAction->isVisible());
+
+  QTest::keyClick(form.get(), Qt::Key_F6);
+  EXPECT_FALSE(Mode().Active());
+  EXPECT_TRUE(form->StepsAction->isChecked());
+  ExpectControls(form->ReadControls(), before);
+}
+
 // A round: a click on the image is right and leaves the object where the
 // task put it; Enter asks the next task; N answers «изображения нет»; the
 // picture saved is the picture shown, question and answer alike.
