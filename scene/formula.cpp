@@ -55,7 +55,7 @@ FormulaContent ComposeFormula(const TScene& s, bool IsSegment, char decimalSepar
   if (!(s.F > 0) || !(s.A1 >= 0)) {
     // A focal length typed as 0 or below: the panel shows it, the formula
     // has nothing to say about it.
-    out.notes.push_back("Фокусное расстояние F должно быть больше нуля");
+    out.notes.push_back("Модуль фокусного расстояния |F| должен быть больше нуля");
     out.notes.push_back(kSignConvention);
     return out;
   }
@@ -68,7 +68,7 @@ FormulaContent ComposeFormula(const TScene& s, bool IsSegment, char decimalSepar
     // Both reciprocals grow without bound as the object comes to the lens;
     // the construction puts the image onto the object.
     out.notes.push_back(IsSegment ? "a1 = 0, a2 = 0: изображение совпадает с предметом, Г = 1"
-                                  : "a1 = 0, a2 = 0: изображение совпадает с точкой");
+                                  : "a1 = 0, a2 = 0: изображение совпадает с точкой A");
     out.notes.push_back("1/a1 и 1/a2 не определены — формула неприменима");
     out.notes.push_back(kSignConvention);
     return out;

@@ -44,7 +44,7 @@ struct FormulaContent {
 
 // The sign convention of the school textbooks, the overlay's last line.
 inline constexpr const char* kSignConvention =
-    "a2 < 0 — изображение мнимое, F < 0 — линза рассеивающая";
+    "a2 < 0 — изображение мнимое; F < 0 — линза рассеивающая";
 
 // What the overlay says for the scene as the last redraw left it (A2, H2, H4
 // as the construction found them). Lengths are written as the panel writes

@@ -151,7 +151,9 @@ std::vector<std::string> VerdictLines(const Verdict& v, bool segment, int32_t di
   const std::string image = KindWords(v.image, segment);
   switch (v.kind) {
     case VerdictKind::Right:
-      return {"Верно! Изображение точки A " + image + "."};
+      // A point has no upright or inverted; the object's image has.
+      return {(segment ? "Верно! Изображение предмета " : "Верно! Изображение точки A ") + image +
+              "."};
     case VerdictKind::RightNone:
       return {"Верно! Предмет в фокусе: после линзы лучи идут параллельно, изображения нет."};
     case VerdictKind::WrongPlace:

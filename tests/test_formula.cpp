@@ -128,7 +128,7 @@ TEST_F(ComposeFormulaTest, ScenesAndTheirSpecialCases) {
        false,
        ',',
        {lens + " ‖ "},
-       {"a1 = 0, a2 = 0: изображение совпадает с точкой",
+       {"a1 = 0, a2 = 0: изображение совпадает с точкой A",
         "1/a1 и 1/a2 не определены — формула неприменима", convention}},
       {"point: Г by the distances only",
        Scene('+', 15, 7.5, 15),
@@ -162,7 +162,7 @@ TEST_F(ComposeFormulaTest, ScenesAndTheirSpecialCases) {
        true,
        ',',
        {lens + " ‖ "},
-       {"Фокусное расстояние F должно быть больше нуля", convention}},
+       {"Модуль фокусного расстояния |F| должен быть больше нуля", convention}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -351,7 +351,7 @@ TEST_F(LayOutFormulaTest, WidthsAreTheDrawingFontsRoundedUp) {
           texts.push_back({t.text, t.pointSize});
       }
   texts.push_back({"Изображение не построено: h1 = h3 = 0", kFormulaNotePointSize});
-  texts.push_back({"Фокусное расстояние F должно быть больше нуля", kFormulaNotePointSize});
+  texts.push_back({"Модуль фокусного расстояния |F| должен быть больше нуля", kFormulaNotePointSize});
   for (const auto& [text, points] : texts) {
     const QFontMetricsF fm(DrawingFont(CanvasFont{0, false, points}));
     const double drawn = fm.horizontalAdvance(QString::fromStdString(text));

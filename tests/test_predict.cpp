@@ -33,7 +33,7 @@ TEST(Judge, VerdictsAndTheirWords) {
        real,
        ScenePoint{6.9, -6.9},
        VerdictKind::Right,
-       {"Верно! Изображение точки A действительное, перевернутое."}},
+       {"Верно! Изображение предмета действительное, перевернутое."}},
       {"wrong place, kind right",
        true,
        real,
@@ -105,7 +105,7 @@ TEST(Judge, VerdictsAndTheirWords) {
        ScenePoint{-0.3, 0.1},
        ScenePoint{-0.34, 0.14},
        VerdictKind::Right,
-       {"Верно! Изображение точки A мнимое, прямое."}},
+       {"Верно! Изображение предмета мнимое, прямое."}},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
