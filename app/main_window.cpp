@@ -33,8 +33,8 @@
 #include "app/layout.h"
 #include "app/scale_fit.h"
 #include "app/wheel_steps.h"
-#include "scene/formula.h"
 #include "app/worksheet_dialog.h"
+#include "scene/formula.h"
 #include "scene/info_panel.h"
 #include "scene/null_canvas.h"
 #include "settings/styles_file.h"
@@ -491,8 +491,8 @@ RedrawResult TForm1::Redraw() {
     };
     const bool task = Predict && Predict->Active();
     if (task)
-      result = RedrawTask(Predict->View(), controls, SystemDecimalSeparator(), scene_, styles_,
-                          canvas);
+      result =
+          RedrawTask(Predict->View(), controls, SystemDecimalSeparator(), scene_, styles_, canvas);
     else
       result = steps_ ? DrawStep(*steps_, canvas, scene_, SpeedButton4->isChecked(), draw)
                       : draw(canvas);

@@ -335,21 +335,17 @@ TEST_F(ExportWindow, RightButtonMenuAndShortcuts) {
   for (QAction* a : form->Label1->actions())
     if (!a->isSeparator() && a->isVisible())
       texts << a->text() + QStringLiteral(" ") + a->shortcut().toString();
-  EXPECT_EQ(texts, (QStringList{QStringLiteral("Копировать рисунок Ctrl+C"),
-                                QStringLiteral("Сохранить рисунок как... Ctrl+S"),
-                                QStringLiteral("Печать... Ctrl+P"),
-                                QStringLiteral("Увеличить рисунок Ctrl++"),
-                                QStringLiteral("Уменьшить рисунок Ctrl+-"),
-                                QStringLiteral("Обычный размер Ctrl+0"),
-                                QStringLiteral("Вписать Ctrl+F"),
-                                QStringLiteral("Положение предмета "),
-                                QStringLiteral("Открыть сцену… Ctrl+O"),
-                                QStringLiteral("Сохранить сцену… Ctrl+Shift+S"),
-                                QStringLiteral("По шагам F6"),
-                                QStringLiteral("Проверь себя F7"),
-                                QStringLiteral("Формула линзы F8"),
-                                QStringLiteral("Графики F9"),
-                                QStringLiteral("Карточки заданий... Ctrl+Shift+P")}));
+  EXPECT_EQ(
+      texts,
+      (QStringList{
+          QStringLiteral("Копировать рисунок Ctrl+C"),
+          QStringLiteral("Сохранить рисунок как... Ctrl+S"), QStringLiteral("Печать... Ctrl+P"),
+          QStringLiteral("Увеличить рисунок Ctrl++"), QStringLiteral("Уменьшить рисунок Ctrl+-"),
+          QStringLiteral("Обычный размер Ctrl+0"), QStringLiteral("Вписать Ctrl+F"),
+          QStringLiteral("Положение предмета "), QStringLiteral("Открыть сцену… Ctrl+O"),
+          QStringLiteral("Сохранить сцену… Ctrl+Shift+S"), QStringLiteral("По шагам F6"),
+          QStringLiteral("Проверь себя F7"), QStringLiteral("Формула линзы F8"),
+          QStringLiteral("Графики F9"), QStringLiteral("Карточки заданий... Ctrl+Shift+P")}));
 
   form->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));

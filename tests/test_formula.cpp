@@ -351,7 +351,8 @@ TEST_F(LayOutFormulaTest, WidthsAreTheDrawingFontsRoundedUp) {
           texts.push_back({t.text, t.pointSize});
       }
   texts.push_back({"Изображение не построено: h1 = h3 = 0", kFormulaNotePointSize});
-  texts.push_back({"Модуль фокусного расстояния |F| должен быть больше нуля", kFormulaNotePointSize});
+  texts.push_back(
+      {"Модуль фокусного расстояния |F| должен быть больше нуля", kFormulaNotePointSize});
   for (const auto& [text, points] : texts) {
     const QFontMetricsF fm(DrawingFont(CanvasFont{0, false, points}));
     const double drawn = fm.horizontalAdvance(QString::fromStdString(text));
