@@ -364,7 +364,7 @@ TEST(StepCaption, IsALineAboveTheBottomEdge) {
   c.fill = CanvasFill{0xABCDEF, true};
   DrawStepCaption(c, "Луч");
   ASSERT_EQ(c.calls.size(), 1u);
-  const CanvasCall& t = c.calls[0];
+  const CanvasCall t = c.calls[0];  // a copy: more calls follow
   EXPECT_EQ(t.text, "Луч");
   EXPECT_EQ(t.x1, 8);
   EXPECT_GT(t.y1, 420 - 40);  // below the lens's end
