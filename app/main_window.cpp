@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QShortcut>
 #include <QSlider>
 #include <QStandardPaths>
 #include <QTimer>
@@ -773,6 +774,14 @@ void TForm1::ShowGraphs(bool shown) {
     separator->setSeparator(true);
     graphs_->addAction(separator);
     graphs_->addAction(GraphsAction);
+    // The lens and object keys (F2 … F5) and the zoom act from there too:
+    // a teacher who has just clicked a graph need not click back first.
+    for (QToolButton* button : {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4})
+      connect(new QShortcut(button->shortcut(), graphs_), &QShortcut::activated, button,
+              &QToolButton::click);
+    for (QAction* zoom : {ZoomInAction, ZoomOutAction, ZoomResetAction})
+      for (const QKeySequence& key : zoom->shortcuts())
+        connect(new QShortcut(key, graphs_), &QShortcut::activated, zoom, &QAction::trigger);
     // A press on a plot moves the distance slider, which redraws as always.
     connect(graphs_, &GraphsWindow::distancePicked, TrackBar1, &QSlider::setValue);
     connect(graphs_, &GraphsWindow::closed, this, [this] { GraphsAction->setChecked(false); });

@@ -82,6 +82,26 @@ TEST_F(GraphsTest, F9InThePictureMenuTogglesTheWindowAndClosingUnchecksIt) {
   EXPECT_EQ(form->Graphs(), g);  // kept for the next F9
 }
 
+// With the graphs window in front, F2 … F5 still choose the lens and the
+// object, and Ctrl+Plus still zooms.
+TEST_F(GraphsTest, LensObjectAndZoomKeysWorkFromTheGraphsWindow) {
+  GraphsWindow& g = Open();
+  g.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&g));
+  QTest::keyClick(&g, Qt::Key_F3);
+  EXPECT_TRUE(form->SpeedButton2->isChecked());
+  QTest::keyClick(&g, Qt::Key_F5);
+  EXPECT_TRUE(form->SpeedButton4->isChecked());
+  QTest::keyClick(&g, Qt::Key_F2);
+  EXPECT_TRUE(form->SpeedButton1->isChecked());
+  QTest::keyClick(&g, Qt::Key_F4);
+  EXPECT_TRUE(form->SpeedButton3->isChecked());
+  QTest::keyClick(&g, Qt::Key_Plus, Qt::ControlModifier);
+  EXPECT_EQ(form->Zoom(), 125);
+  QTest::keyClick(&g, Qt::Key_0, Qt::ControlModifier);
+  EXPECT_EQ(form->Zoom(), 100);
+}
+
 // Dragging the distance slider (or anything that moves it) moves both dots
 // to the lens formula's values.
 TEST_F(GraphsTest, PointFollowsTheSliderForBothLenses) {
