@@ -1,10 +1,13 @@
 #include "app/export.h"
 
 #include <QBuffer>
+#include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImageWriter>
+#include <QMimeData>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -102,6 +105,18 @@ ExportResult RenderImage(const Picture& picture, QImage& out) {
   canvas.Flush();
   if (r.ok) out = canvas.image();
   return r;
+}
+
+ExportResult CopyPicture(const Picture& picture) {
+  QImage image;
+  if (ExportResult r = RenderImage(picture, image); !r.ok) return r;
+  auto* data = new QMimeData;
+  data->setImageData(image);
+  // Programs that take vectors get lines and text rather than pixels.
+  QByteArray svg;
+  if (RenderSvg(picture, svg).ok) data->setData(QStringLiteral("image/svg+xml"), svg);
+  QGuiApplication::clipboard()->setMimeData(data);
+  return {};
 }
 
 ExportResult RenderSvg(const Picture& picture, QByteArray& out, double scale) {

@@ -63,6 +63,10 @@ ExportResult RenderPdf(const Picture& picture, QByteArray& out, double scale = 1
 // proportions kept (printing).
 ExportResult PaintPicture(const Picture& picture, QPainter& painter, const QRectF& target);
 
+// Puts the picture on the clipboard as an image and, for programs that take
+// vectors, as SVG.
+ExportResult CopyPicture(const Picture& picture);
+
 // Writes the picture to the file, replacing it only once the new one is
 // complete; on failure nothing of it is left behind.
 ExportResult SavePicture(const Picture& picture, const QString& path, PictureFormat format);

@@ -1,12 +1,9 @@
 #include "app/graphs_window.h"
 
 #include <QAction>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -177,17 +174,8 @@ void GraphsWindow::SaveAs() {
 }
 
 void GraphsWindow::Copy() {
-  const Picture picture = CurrentPicture();
-  QImage image;
-  if (const ExportResult r = RenderImage(picture, image); !r.ok) {
-    if (env_.report) env_.report(r.message);
-    return;
-  }
-  auto* data = new QMimeData;
-  data->setImageData(image);
-  QByteArray svg;
-  if (RenderSvg(picture, svg).ok) data->setData(QStringLiteral("image/svg+xml"), svg);
-  QGuiApplication::clipboard()->setMimeData(data);
+  if (const ExportResult r = CopyPicture(CurrentPicture()); !r.ok && env_.report)
+    env_.report(r.message);
 }
 
 }  // namespace foko

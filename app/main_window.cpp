@@ -4,14 +4,12 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QMimeData>
 #include <QMoveEvent>
 #include <QPrinter>
 #include <QProxyStyle>
@@ -578,18 +576,7 @@ Picture TForm1::CurrentPicture() {
 }
 
 void TForm1::CopyPicture() {
-  const Picture picture = CurrentPicture();
-  QImage image;
-  if (const ExportResult r = RenderImage(picture, image); !r.ok) {
-    ReportFault(r.message);
-    return;
-  }
-  auto* data = new QMimeData;
-  data->setImageData(image);
-  // Programs that take vectors get lines and text rather than pixels.
-  QByteArray svg;
-  if (RenderSvg(picture, svg).ok) data->setData(QStringLiteral("image/svg+xml"), svg);
-  QGuiApplication::clipboard()->setMimeData(data);
+  if (const ExportResult r = foko::CopyPicture(CurrentPicture()); !r.ok) ReportFault(r.message);
 }
 
 void TForm1::SavePictureAs() {
