@@ -307,12 +307,17 @@ ExportResult PrintPicture(const Picture& picture, QPrinter& printer) {
       "Не удалось напечатать рисунок: принтер недоступен или не принял задание.";
   QPainter painter;
   if (!painter.begin(&printer)) return Fail(failed);
-  const ExportResult r =
-      PaintPicture(picture, painter, QRectF(0, 0, printer.width(), printer.height()));
-  if (!r.ok) {
+  return EndPrinting(
+      printer, painter,
+      PaintPicture(picture, painter, QRectF(0, 0, printer.width(), printer.height())), failed);
+}
+
+ExportResult EndPrinting(QPrinter& printer, QPainter& painter, const ExportResult& painted,
+                         const std::string& failed) {
+  if (!painted.ok) {
     printer.abort();
     painter.end();
-    return r;
+    return painted;
   }
   if (!painter.end() || printer.printerState() == QPrinter::Error) return Fail(failed);
   return {};

@@ -67,6 +67,12 @@ ExportResult PaintPicture(const Picture& picture, QPainter& painter, const QRect
 // vectors, as SVG.
 ExportResult CopyPicture(const Picture& picture);
 
+// Ends a print job whose pages were painted (with the result `painted`): a
+// failed painting cancels the job; a printer that did not take it gives
+// `failed` as the message.
+ExportResult EndPrinting(QPrinter& printer, QPainter& painter, const ExportResult& painted,
+                         const std::string& failed);
+
 // Writes the picture to the file, replacing it only once the new one is
 // complete; on failure nothing of it is left behind.
 ExportResult SavePicture(const Picture& picture, const QString& path, PictureFormat format);

@@ -155,14 +155,7 @@ ExportResult PrintWorksheet(const WorksheetOptions& options, const WorksheetLook
   const WorksheetLayout a4 = LayOutWorksheet(0);
   const double scale = std::min(paper.width() / a4.width, paper.height() / a4.height);
   painter.scale(scale, scale);
-  const ExportResult r = PaintPages(options, look, printer, painter);
-  if (!r.ok) {
-    printer.abort();
-    painter.end();
-    return r;
-  }
-  if (!painter.end() || printer.printerState() == QPrinter::Error) return Fail(failed);
-  return {};
+  return EndPrinting(printer, painter, PaintPages(options, look, printer, painter), failed);
 }
 
 QString DefaultWorksheetName(uint64_t seed) {
