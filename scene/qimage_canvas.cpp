@@ -129,19 +129,19 @@ void QImageCanvas::Flush() {
   painter_.reset();
 }
 
+void TakeUnsharedBuffer(QImage& image, InkMap& ink, QImage& spare, InkMap& spareInk) {
+  if (image.isDetached()) return;
+  if (spare.size() != image.size() || !spare.isDetached()) {
+    spare = QImage(image.size(), image.format());
+    spareInk.Reset(spare.width(), spare.height());
+  }
+  std::swap(image, spare);
+  std::swap(ink, spareInk);
+}
+
 void QImageCanvas::FillWhite() {
   painter_.reset();
-  if (!image_.isDetached()) {
-    // Someone keeps the picture (the window, to show it again should this
-    // drawing fail): rather than copy pixels the clearing overwrites anyway,
-    // draw into a buffer of our own, the one a kept picture has left.
-    if (spare_.size() != image_.size() || !spare_.isDetached()) {
-      spare_ = QImage(image_.size(), image_.format());
-      spareInk_.Reset(spare_.width(), spare_.height());
-    }
-    std::swap(image_, spare_);
-    std::swap(ink_, spareInk_);
-  }
+  TakeUnsharedBuffer(image_, ink_, spare_, spareInk_);
   // Pending white: each row is written by whitening what was drawn on it.
   CoverAll(kWhite);
 }

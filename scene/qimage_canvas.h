@@ -12,6 +12,13 @@
 
 namespace foko {
 
+// Before a new drawing into `image`: when someone keeps the picture (the
+// window, to show it again should this drawing fail), the drawing goes to
+// `spare`, the buffer a kept picture has left (made anew only when there is
+// none of this size), rather than to a copy of pixels the clearing
+// overwrites anyway. Each buffer's ink map goes with it.
+void TakeUnsharedBuffer(QImage& image, InkMap& ink, QImage& spare, InkMap& spareInk);
+
 // Rows that something covered from edge to edge in one colour (or in the
 // checkerboard of a dotted band) are only noted, and written when something
 // else lands on them or the picture is read. Clearing the area, and pens so

@@ -92,18 +92,9 @@ void ScaledCanvas::Flush() {
 void ScaledCanvas::FillWhite() {
   vectors_.reset();
   painter_.reset();
-  // A picture someone keeps (to show it again should this drawing fail) is
-  // left to them: the drawing goes to the buffer a kept picture has left,
-  // rather than a copy the clearing overwrites or a new image (tens of
-  // megabytes the system zeroes again at every redraw).
-  if (!image_.isDetached()) {
-    if (spare_.size() != image_.size() || !spare_.isDetached()) {
-      spare_ = QImage(image_.size(), image_.format());
-      spareInk_.Reset(spare_.width(), spare_.height());
-    }
-    std::swap(image_, spare_);
-    std::swap(ink_, spareInk_);
-  }
+  // Not a new image each time: tens of megabytes the system zeroes again at
+  // every redraw.
+  TakeUnsharedBuffer(image_, ink_, spare_, spareInk_);
   ink_.Whiten(image_.bits(), image_.bytesPerLine());
 }
 
