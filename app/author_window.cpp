@@ -9,7 +9,7 @@
 #include <functional>
 #include <utility>
 
-#include "settings/windows.h"
+#include "app/windows.h"
 
 namespace foko {
 

@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "scene/zoom_canvas.h"
+#include "render/zoom_canvas.h"
 
 namespace foko {
 

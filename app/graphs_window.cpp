@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "scene/zoom_canvas.h"
-#include "settings/windows.h"
+#include "app/windows.h"
+#include "render/zoom_canvas.h"
 
 namespace foko {
 namespace {

@@ -14,8 +14,8 @@
 #include <functional>
 #include <string>
 
-#include "app/export.h"
-#include "scene/graphs.h"
+#include "lesson/graphs.h"
+#include "output/export.h"
 
 class QAction;
 

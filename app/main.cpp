@@ -15,15 +15,16 @@
 #include <utility>
 #include <vector>
 
-#include "app/command_line.h"
+#include "app/dialogs/settings_dialog.h"
 #include "app/key_filter.h"
+#include "app/layout.h"
 #include "app/main_window.h"
 #include "app/message_reporter.h"
-#include "app/scene_export.h"
-#include "app/worksheet_document.h"
-#include "settings/settings_dialog.h"
+#include "app/windows.h"
+#include "output/command_line.h"
+#include "output/scene_export.h"
+#include "output/worksheet_document.h"
 #include "settings/styles_file.h"
-#include "settings/windows.h"
 #include "util/files.h"
 
 int main(int argc, char** argv) {
@@ -49,7 +50,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
     });
     QGuiApplication app(argc, argv);
-    if (!args.line->exportPath.empty()) return foko::ExportScene(*args.line);
+    if (!args.line->exportPath.empty()) {
+      const foko::LayoutRect area = foko::DesignLayout().Label1;
+      return foko::ExportScene(*args.line, QSize(area.width, area.height));
+    }
     QGuiApplication::setApplicationName(foko::AppTitle());
     const foko::SettingsPlaces settings = foko::FindSettingsPlaces(
         foko::ProgramFolder(),

@@ -27,13 +27,13 @@
 #include <utility>
 #include <vector>
 
+#include "app/dialogs/worksheet_dialog.h"
 #include "app/drawing_area.h"
 #include "app/hints.h"
 #include "app/layout.h"
-#include "app/scale_fit.h"
 #include "app/wheel_steps.h"
-#include "app/worksheet_dialog.h"
-#include "scene/formula.h"
+#include "lesson/formula.h"
+#include "lesson/scale_fit.h"
 #include "scene/info_panel.h"
 #include "scene/null_canvas.h"
 #include "settings/styles_file.h"
@@ -63,13 +63,6 @@ QFont WindowFont() {
   QFont font(QStringLiteral("Liberation Sans"));
   font.setPixelSize(11);
   return font;
-}
-
-char SystemDecimalSeparator() {
-  const QString point = QLocale::system().decimalPoint();
-  if (point.size() == 1 && point.at(0).unicode() > 0x20 && point.at(0).unicode() < 0x7F)
-    return static_cast<char>(point.at(0).unicode());
-  return '.';
 }
 
 RedrawResult SceneRedraw(const SceneControls& controls, char decimalSeparator, TScene& scene,

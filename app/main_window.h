@@ -13,17 +13,19 @@
 #include <optional>
 #include <string>
 
-#include "app/drag.h"
-#include "app/export.h"
+#include "app/dialogs/file_dialogs.h"
 #include "app/graphs_window.h"
+#include "app/modes/predict_mode.h"
 #include "app/outer_size.h"
-#include "app/predict_mode.h"
-#include "app/zoom.h"
+#include "app/windows.h"
+#include "app/zoom_memory.h"
+#include "lesson/drag.h"
+#include "lesson/scene_file.h"
+#include "lesson/steps.h"
+#include "lesson/zoom.h"
+#include "output/export.h"
 #include "scene/redraw.h"
 #include "scene/scene.h"
-#include "scene/scene_file.h"
-#include "scene/steps.h"
-#include "settings/windows.h"
 #include "util/line_list.h"
 #include "util/reporter.h"
 
@@ -51,10 +53,6 @@ inline constexpr int kRedrawsAfterResize = 3;
 // The window font: a sans serif 11 pixels high (8 points at 96 dpi).
 QFont WindowFont();
 
-// Decimal separator of the user's locale, as one character ('.' when the
-// locale's is not plain ASCII).
-char SystemDecimalSeparator();
-
 using RedrawHandler = std::function<RedrawResult(const SceneControls&, char decimalSeparator,
                                                  TScene&, const StyleSet&, Canvas&)>;
 
@@ -66,12 +64,9 @@ RedrawResult SceneRedraw(const SceneControls& controls, char decimalSeparator, T
 // stand-ins for them.
 using AskSavePathFn = std::function<QString(QWidget* parent, const QString& suggested)>;
 using AskPrinterFn = std::function<bool(QWidget* parent, QPrinter& printer)>;
-// The scene file dialog (AskScenePath, scene_actions.cpp): a path to save
-// to (with the suggested one) or to open; empty when cancelled.
-enum class SceneDialog { Save, Open };
+// The scene file dialog (AskScenePath) or a stand-in for it.
 using AskScenePathFn =
     std::function<QString(QWidget* parent, SceneDialog kind, const QString& suggested)>;
-QString AskScenePath(QWidget* parent, SceneDialog kind, const QString& suggested);
 
 // The frame the window manager has put around a shown window; none while it
 // is not known.

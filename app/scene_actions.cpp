@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
@@ -14,9 +13,9 @@
 
 #include "app/drawing_area.h"
 #include "app/main_window.h"
+#include "app/windows.h"
 #include "scene/info_panel.h"
 #include "scene/positions.h"
-#include "settings/windows.h"
 
 namespace foko {
 namespace {
@@ -36,22 +35,6 @@ std::string LocalPath(const QString& path) {
 }
 
 }  // namespace
-
-QString AskScenePath(QWidget* parent, SceneDialog kind, const QString& suggested) {
-  const bool save = kind == SceneDialog::Save;
-  QFileDialog dialog(parent,
-                     save ? QStringLiteral("Сохранить сцену") : QStringLiteral("Открыть сцену"));
-  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  dialog.setNameFilter(QStringLiteral("Сцена Фокорамы (*.") + kSceneSuffix + QStringLiteral(")"));
-  dialog.setDefaultSuffix(kSceneSuffix);
-  if (QFileInfo(suggested).isDir())
-    dialog.setDirectory(suggested);
-  else
-    dialog.selectFile(suggested);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return dialog.selectedFiles().first();
-}
 
 void TForm1::CreateSceneActions() {
   auto action = [this](const QString& text, QKeyCombination key) {

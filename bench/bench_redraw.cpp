@@ -24,9 +24,9 @@
 #include <string>
 #include <vector>
 
-#include "scene/qimage_canvas.h"
+#include "render/qimage_canvas.h"
+#include "render/zoom_canvas.h"
 #include "scene/redraw.h"
-#include "scene/zoom_canvas.h"
 #include "settings/styles_file.h"
 #include "tests/support/recording_reporter.h"
 #include "util/cp1251.h"

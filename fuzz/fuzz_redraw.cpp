@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
-#include "scene/qimage_canvas.h"
+#include "render/qimage_canvas.h"
 #include "scene/redraw.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_check.h"
-#include "scene/scene_file.h"
+#include "lesson/scene_file.h"
 
 namespace {
 

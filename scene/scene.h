@@ -44,12 +44,12 @@ inline constexpr int kStyleCount = 6;
 using StyleSet = std::array<TLineStyle, kStyleCount>;
 
 inline constexpr StyleSet DefaultStyles = {{
-    {0, 1, true},         // axis: black
-    {255, 1, true},       // focal tick marks: red
-    {128, 1, true},       // lens: dark red
-    {16711680, 3, true},  // object: blue
-    {16711680, 3, false}, // image: blue, dotted
-    {32768, 1, true},     // rays: green
+    {0, 1, true},          // axis: black
+    {255, 1, true},        // focal tick marks: red
+    {128, 1, true},        // lens: dark red
+    {16711680, 3, true},   // object: blue
+    {16711680, 3, false},  // image: blue, dotted
+    {32768, 1, true},      // rays: green
 }};
 
 }  // namespace foko

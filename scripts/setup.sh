@@ -9,7 +9,7 @@ packages=(
   fonts-liberation2 qt6-translations-l10n locales
   xvfb xdotool imagemagick x11-utils poppler-utils
   desktop-file-utils appstream dpkg-dev shared-mime-info
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev python3
 )
 missing=()
 for p in "${packages[@]}"; do

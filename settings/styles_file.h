@@ -19,8 +19,8 @@ inline constexpr std::array<std::string_view, kStyleCount> kElementNames = {
     "Ось", "Штрихи", "Линза", "Предмет", "Изображение", "Лучи"};
 
 // The style of one element from list; a missing key takes def's field.
-TLineStyle ReadLineStyle(const LineList& list, std::string_view elementName,
-                         const TLineStyle& def, Reporter& reporter);
+TLineStyle ReadLineStyle(const LineList& list, std::string_view elementName, const TLineStyle& def,
+                         Reporter& reporter);
 // Fills all six slots from list.
 void NaborOpen(const LineList& list, StyleSet& slots, Reporter& reporter);
 // Writes the 18 keys of styles into list, in key-table order.

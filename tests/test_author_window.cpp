@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <QMouseEvent>
 #include <QApplication>
 #include <QDialog>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "app/dialogs/settings_dialog.h"
 #include "app/drawing_area.h"
 #include "app/main_window.h"
-#include "scene/qt_style.h"
-#include "settings/settings_dialog.h"
+#include "render/qt_style.h"
 #include "settings/styles_file.h"
 #include "tests/support/recording_reporter.h"
 #include "util/cp1251.h"

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "app/drag.h"
 #include "app/drawing_area.h"
 #include "app/main_window.h"
+#include "lesson/drag.h"
 #include "tests/support/recording_reporter.h"
 
 namespace foko {

@@ -26,11 +26,11 @@
 #include <vector>
 
 #include "app/drawing_area.h"
-#include "app/export.h"
 #include "app/main_window.h"
-#include "scene/painter_canvas.h"
+#include "output/export.h"
+#include "render/painter_canvas.h"
+#include "render/qimage_canvas.h"
 #include "scene/primitives.h"
-#include "scene/qimage_canvas.h"
 #include "tests/support/recording_reporter.h"
 
 namespace foko {

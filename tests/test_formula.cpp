@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "scene/formula.h"
-#include "scene/qt_style.h"
+#include "lesson/formula.h"
+#include "render/qt_style.h"
 #include "scene/redraw.h"
 #include "tests/support/recording_canvas.h"
 

@@ -14,8 +14,8 @@
 
 #include "app/drawing_area.h"
 #include "app/main_window.h"
-#include "scene/formula.h"
-#include "scene/qimage_canvas.h"
+#include "lesson/formula.h"
+#include "render/qimage_canvas.h"
 
 namespace foko {
 namespace {

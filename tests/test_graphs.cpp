@@ -6,7 +6,7 @@
 #include <tuple>
 #include <vector>
 
-#include "scene/graphs.h"
+#include "lesson/graphs.h"
 #include "scene/null_canvas.h"
 #include "scene/redraw.h"
 #include "tests/support/recording_canvas.h"

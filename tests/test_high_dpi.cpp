@@ -13,11 +13,11 @@
 
 #include "app/drawing_area.h"
 #include "app/main_window.h"
+#include "render/painter_canvas.h"
+#include "render/zoom_canvas.h"
+#include "scene/redraw.h"
 #include "tests/support/picture_probe.h"
 #include "tests/support/recording_reporter.h"
-#include "scene/painter_canvas.h"
-#include "scene/redraw.h"
-#include "scene/zoom_canvas.h"
 
 namespace foko {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "scene/ink_map.h"
+#include "raster/ink_map.h"
 
 namespace foko {
 namespace {

@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "app/drawing_area.h"
-#include "app/key_filter.h"
 #include "app/hints.h"
+#include "app/key_filter.h"
 #include "app/main_window.h"
 #include "app/message_reporter.h"
 #include "tests/support/picture_probe.h"

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "scene/pixel_walk.h"
+#include "raster/pixel_walk.h"
 
 namespace foko {
 namespace {

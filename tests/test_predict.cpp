@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "scene/predict.h"
+#include "lesson/predict.h"
 #include "scene/primitives.h"
 #include "tests/support/construction_fixture.h"
 #include "tests/support/recording_canvas.h"

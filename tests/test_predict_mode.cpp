@@ -12,9 +12,9 @@
 #include <memory>
 
 #include "app/drawing_area.h"
-#include "app/export.h"
 #include "app/main_window.h"
-#include "app/predict_mode.h"
+#include "app/modes/predict_mode.h"
+#include "output/export.h"
 #include "scene/primitives.h"
 #include "tests/support/recording_reporter.h"
 

@@ -4,11 +4,11 @@
 #include <set>
 #include <utility>
 
+#include "render/qimage_canvas.h"
+#include "render/qt_style.h"
 #include "scene/construction.h"
 #include "scene/info_panel.h"
 #include "scene/primitives.h"
-#include "scene/qimage_canvas.h"
-#include "scene/qt_style.h"
 
 namespace foko {
 namespace {

@@ -445,7 +445,8 @@ TEST(FaultLine, NamesTheCauseAndTheEditsToCheck) {
     std::string line;
   };
   const Case cases[] = {
-      {"division with scale 0", [] { SceneDiv(460, 0); }, 5, 0, "Коэффициент равен нулю: " + scaleOnly},
+      {"division with scale 0", [] { SceneDiv(460, 0); }, 5, 0,
+       "Коэффициент равен нулю: " + scaleOnly},
       {"division with both 0: by the scale", [] { SceneDiv(460, 0); }, 0, 0,
        "Коэффициент равен нулю: " + scaleOnly},
       {"division with focal length 0", [] { throw DrawFault(FaultCause::DivisionByZero); }, 0, 10,

@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "app/scale_fit.h"
-#include "tests/support/recording_canvas.h"
+#include "lesson/scale_fit.h"
 #include "scene/redraw.h"
+#include "tests/support/recording_canvas.h"
 
 namespace foko {
 namespace {

@@ -18,8 +18,8 @@
 
 #include "app/drawing_area.h"
 #include "app/main_window.h"
+#include "lesson/scene_file.h"
 #include "scene/positions.h"
-#include "scene/scene_file.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/recording_reporter.h"
 

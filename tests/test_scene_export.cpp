@@ -14,9 +14,10 @@
 #include <memory>
 
 #include "app/drawing_area.h"
+#include "app/layout.h"
 #include "app/main_window.h"
-#include "app/scene_export.h"
-#include "scene/scene_file.h"
+#include "lesson/scene_file.h"
+#include "output/scene_export.h"
 #include "settings/styles_file.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/recording_reporter.h"
@@ -129,7 +130,7 @@ TEST_F(ExportCommand, WritesThePngTheWindowSaves) {
                            QStringLiteral("--export"), QString::fromStdString(Path("design.png"))});
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
   EXPECT_EQ(QImage(QString::fromStdString(Path("design.png"))).size(),
-            QSize(DesignAreaSize().width() / 2 * 2, DesignAreaSize().height() / 2 * 2));
+            QSize(DesignLayout().Label1.width / 2 * 2, DesignLayout().Label1.height / 2 * 2));
 }
 
 TEST_F(ExportCommand, SvgAndPdfAreDocumentsOfTheAreaSize) {

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "scene/scene_file.h"
+#include "lesson/scene_file.h"
 #include "tests/support/child_process.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_folder.h"

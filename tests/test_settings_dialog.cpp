@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/settings_dialog.h"
+#include "app/dialogs/settings_dialog.h"
 #include "settings/styles_file.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/recording_reporter.h"

@@ -14,13 +14,14 @@
 #include <string>
 
 #include "app/drawing_area.h"
-#include "app/export.h"
 #include "app/layout.h"
 #include "app/main_window.h"
-#include "app/zoom.h"
-#include "scene/qt_style.h"
-#include "scene/steps.h"
-#include "scene/zoom_canvas.h"
+#include "app/zoom_memory.h"
+#include "lesson/steps.h"
+#include "lesson/zoom.h"
+#include "output/export.h"
+#include "render/qt_style.h"
+#include "render/zoom_canvas.h"
 #include "tests/support/recording_reporter.h"
 
 namespace foko {

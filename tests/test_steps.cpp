@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "lesson/steps.h"
 #include "scene/redraw.h"
-#include "scene/steps.h"
 #include "tests/support/construction_fixture.h"
 #include "tests/support/recording_canvas.h"
 

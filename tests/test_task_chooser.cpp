@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "lesson/task_chooser.h"
 #include "scene/null_canvas.h"
 #include "scene/primitives.h"
-#include "scene/task_chooser.h"
 
 namespace foko {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "lesson/worksheet.h"
 #include "scene/info_panel.h"
-#include "scene/worksheet.h"
 #include "tests/support/construction_fixture.h"
 #include "tests/support/recording_canvas.h"
 

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "app/dialogs/worksheet_dialog.h"
 #include "app/drawing_area.h"
 #include "app/main_window.h"
-#include "app/worksheet_dialog.h"
 #include "tests/support/recording_reporter.h"
 
 namespace foko {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/worksheet_document.h"
+#include "output/worksheet_document.h"
 
 namespace foko {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "scene/worksheet_layout.h"
+#include "lesson/worksheet_layout.h"
 
 namespace foko {
 namespace {

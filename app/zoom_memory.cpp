@@ -1,0 +1,44 @@
+#include "app/zoom_memory.h"
+
+#include <QSettings>
+#include <QString>
+#include <QVariant>
+
+#include "lesson/zoom.h"
+#include "render/qt_program.h"
+
+namespace foko {
+namespace {
+
+constexpr const char* kZoomKey = "picture/zoom";
+constexpr const char* kFormulaKey = "picture/formula";
+
+QSettings UserSettings() {
+  return QSettings(AppTitle(), AppTitle());
+}
+
+}  // namespace
+
+ZoomMemory UserZoomMemory() {
+  ZoomMemory m;
+  m.load = [] {
+    bool ok = false;
+    const int v = UserSettings().value(QString::fromLatin1(kZoomKey), kZoomSteps[0]).toInt(&ok);
+    return ok ? KnownZoom(v) : kZoomSteps[0];
+  };
+  m.save = [](int percent) { UserSettings().setValue(QString::fromLatin1(kZoomKey), percent); };
+  return m;
+}
+
+FormulaMemory UserFormulaMemory() {
+  FormulaMemory m;
+  // Anything but a kept "true" is off, the program's start.
+  m.load = [] {
+    const QVariant v = UserSettings().value(QString::fromLatin1(kFormulaKey));
+    return v.typeId() == QMetaType::Bool ? v.toBool() : v.toString() == QLatin1String("true");
+  };
+  m.save = [](bool shown) { UserSettings().setValue(QString::fromLatin1(kFormulaKey), shown); };
+  return m;
+}
+
+}  // namespace foko

@@ -1,0 +1,31 @@
+// Where the user's choices of the picture (the zoom, the lens formula) are
+// remembered between sessions.
+#pragma once
+
+#include <functional>
+
+namespace foko {
+
+// Where the window finds the zoom it opens at and keeps the one the user
+// chooses. Empty functions: 100 %, nothing remembered.
+struct ZoomMemory {
+  std::function<int()> load;
+  std::function<void(int)> save;
+};
+
+// The user's own preferences (QSettings, organisation and application
+// "Фокорама": ~/.config/Фокорама/Фокорама.conf on Linux), apart from the
+// program's settings file.
+ZoomMemory UserZoomMemory();
+
+// Where the window finds whether the lens formula is shown over the picture,
+// and keeps the user's choice. Empty functions: off, nothing remembered.
+struct FormulaMemory {
+  std::function<bool()> load;
+  std::function<void(bool)> save;
+};
+
+// Beside the zoom in the user's own preferences (`[picture] formula`).
+FormulaMemory UserFormulaMemory();
+
+}  // namespace foko

@@ -1,0 +1,206 @@
+#include "lesson/predict.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "scene/info_panel.h"
+#include "scene/primitives.h"
+
+namespace foko {
+namespace {
+
+ImageKind KindAt(ScenePoint p, bool segment) {
+  return {p.x > 0, segment && p.y < 0};
+}
+
+std::string KindWords(ImageKind k, bool segment) {
+  std::string words = k.real ? "действительное" : "мнимое";
+  if (segment) words += k.inverted ? ", перевернутое" : ", прямое";
+  return words;
+}
+
+// «на 1,20 левее и на 0,35 выше»: where the mark lies from the image.
+std::string OffsetWords(const Verdict& v, int32_t digits, char separator) {
+  std::string words;
+  if (v.xOff)
+    words +=
+        "на " + FormatValue(std::fabs(v.dx), digits, separator) + (v.dx > 0 ? " правее" : " левее");
+  if (v.xOff && v.yOff) words += " и ";
+  if (v.yOff)
+    words +=
+        "на " + FormatValue(std::fabs(v.dy), digits, separator) + (v.dy > 0 ? " выше" : " ниже");
+  return words;
+}
+
+// The colours of the lines under the picture (0x00BBGGRR).
+constexpr TColor kQuestionColor = 0x800000;  // dark blue
+constexpr TColor kRightColor = 0x008000;     // green
+constexpr TColor kWrongColor = 0x0000FF;     // red
+constexpr TColor kHintColor = 0;             // black
+// Rows of the lines: the last one where the red line of a bad input stands,
+// the others above it.
+constexpr int kLastLineUp = 24;
+constexpr int kLineStep = 18;
+
+// Only what is known before the construction: the rays, the image, the
+// points on the lens and the image's labels are left out, the object is
+// named.
+CheckSet AskedChecks(CheckSet checks) {
+  for (const Check box : {Check::Ray1, Check::Ray2, Check::Ray3, Check::Ray4, Check::Ray5,
+                          Check::PointC, Check::PointD, Check::LabelsA1B1})
+    checks[box] = false;
+  checks[Check::LabelsAB] = true;
+  return checks;
+}
+
+void Asked(DrawContext& ctx, void (*construction)(DrawContext&)) {
+  DrawContext asked = ctx;
+  asked.checks = AskedChecks(ctx.checks);
+  asked.imageHidden = true;
+  construction(asked);
+}
+void AskedSegment(DrawContext& ctx) {
+  Asked(ctx, RisLine);
+}
+void AskedPoint(DrawContext& ctx) {
+  Asked(ctx, RisPoint);
+}
+
+// The answer shown: the construction as the check boxes have it, with A named.
+void Shown(DrawContext& ctx, void (*construction)(DrawContext&)) {
+  DrawContext shown = ctx;
+  shown.checks[Check::LabelsAB] = true;
+  construction(shown);
+}
+void ShownSegment(DrawContext& ctx) {
+  Shown(ctx, RisLine);
+}
+void ShownPoint(DrawContext& ctx) {
+  Shown(ctx, RisPoint);
+}
+
+void DrawMarks(Canvas& c, const TScene& s, const TaskView& view, const StyleSet& styles) {
+  const CanvasPen pen = c.pen;
+  c.fill.solid = false;
+  try {
+    if (const auto image = ImageOfA(s, view.segment)) {
+      const Pixel x = PixelX(s, image->x), y = PixelY(s, image->y);
+      c.pen = CanvasPen{styles[ImageStyle].Color, 2, PenStyle::psSolid};
+      c.Ellipse(x - 7, y - 7, x + 8, y + 8);
+    }
+    if (view.mark) {
+      const Pixel x = PixelX(s, view.mark->x), y = PixelY(s, view.mark->y);
+      c.pen = CanvasPen{view.verdictRight ? kRightColor : kWrongColor, 2, PenStyle::psSolid};
+      c.Line(x - 6, y - 6, x + 6, y + 6);
+      c.Line(x - 6, y + 6, x + 6, y - 6);
+    }
+  } catch (const DrawFault&) {
+    // A mark beyond every pixel (the scale changed since) is not drawn.
+  }
+  c.pen = pen;
+}
+
+void DrawLines(Canvas& c, const TaskView& view) {
+  const std::vector<std::string> lines = TaskLines(view);
+  const TColor first = !view.revealed      ? kQuestionColor
+                       : view.verdictRight ? kRightColor
+                                           : kWrongColor;
+  // On white, so that rays crossing the lines do not hide a letter.
+  c.fill = CanvasFill{0xFFFFFF, true};
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const bool last = i + 1 == lines.size();
+    c.font = CanvasFont{last ? kHintColor : first, !last, 10};
+    const Pixel up = kLastLineUp + kLineStep * static_cast<Pixel>(lines.size() - 1 - i);
+    c.Text(8, static_cast<Pixel>(c.Height()) - up, lines[i]);
+  }
+  c.fill.solid = false;
+  c.font = CanvasFont{};
+}
+
+}  // namespace
+
+Verdict Judge(std::optional<ScenePoint> image, std::optional<ScenePoint> mark, bool segment,
+              double slack) {
+  Verdict v;
+  if (image) {
+    v.image = KindAt(*image, segment);
+    v.imageDistance = std::fabs(image->x);
+  }
+  if (mark) v.marked = KindAt(*mark, segment);
+  if (!image) {
+    v.kind = mark ? VerdictKind::NoImage : VerdictKind::RightNone;
+    return v;
+  }
+  if (!mark) {
+    v.kind = VerdictKind::ImageMissed;
+    return v;
+  }
+  v.dx = mark->x - image->x;
+  v.dy = mark->y - image->y;
+  v.xOff = std::fabs(v.dx) > std::max(0.1 * std::fabs(image->x), slack);
+  v.yOff = std::fabs(v.dy) > std::max(0.1 * std::fabs(image->y), slack);
+  if (!v.xOff && !v.yOff)
+    v.kind = VerdictKind::Right;
+  else
+    v.kind = v.marked == v.image ? VerdictKind::WrongPlace : VerdictKind::WrongKind;
+  return v;
+}
+
+std::vector<std::string> VerdictLines(const Verdict& v, bool segment, int32_t digits,
+                                      char separator) {
+  const std::string image = KindWords(v.image, segment);
+  switch (v.kind) {
+    case VerdictKind::Right:
+      // A point has no upright or inverted; the object's image has.
+      return {(segment ? "Верно! Изображение предмета " : "Верно! Изображение точки A ") + image +
+              "."};
+    case VerdictKind::RightNone:
+      return {"Верно! Предмет в фокусе: после линзы лучи идут параллельно, изображения нет."};
+    case VerdictKind::WrongPlace:
+      return {"Неверно: отмеченная точка " + OffsetWords(v, digits, separator) + " изображения.",
+              "Вид изображения указан верно: " + image + "."};
+    case VerdictKind::WrongKind:
+      return {"Неверно: изображение " + image + ", а не " + KindWords(v.marked, segment) + ".",
+              "Отмеченная точка " + OffsetWords(v, digits, separator) + " изображения."};
+    case VerdictKind::NoImage:
+      return {"Неверно: предмет в фокусе, после линзы лучи идут параллельно, изображения нет."};
+    case VerdictKind::ImageMissed:
+      break;
+  }
+  return {"Неверно: изображение есть.", "Оно " + image + ", на расстоянии " +
+                                            FormatValue(v.imageDistance, digits, separator) +
+                                            " от линзы."};
+}
+
+std::vector<std::string> TaskLines(const TaskView& view) {
+  std::vector<std::string> lines;
+  std::string last;
+  if (view.asked > 0)
+    last =
+        "Итог: верно " + std::to_string(view.right) + " из " + std::to_string(view.asked) + ".  ";
+  if (!view.revealed) {
+    lines.push_back("Задача " + std::to_string(view.number) +
+                    ". Щелкните там, где получится изображение точки A.");
+    last += "Если изображения нет, нажмите N.  Esc — закончить.";
+  } else {
+    lines = view.verdict;
+    last += "Enter — следующая задача, Esc — закончить.";
+  }
+  lines.push_back(last);
+  return lines;
+}
+
+RedrawResult RedrawTask(const TaskView& view, const SceneControls& controls, char decimalSeparator,
+                        TScene& scene, const StyleSet& styles, Canvas& canvas) {
+  const Constructions constructions = view.revealed ? Constructions{ShownSegment, ShownPoint}
+                                                    : Constructions{AskedSegment, AskedPoint};
+  RedrawResult result =
+      SpeedButton1Click(controls, decimalSeparator, scene, styles, canvas, constructions);
+  if (result.outcome != RedrawOutcome::Drawn) return result;
+  if (view.revealed) DrawMarks(canvas, scene, view, styles);
+  DrawLines(canvas, view);
+  canvas.Flush();
+  return result;
+}
+
+}  // namespace foko

@@ -1,0 +1,79 @@
+// «Проверь себя»: the student marks where the image of A will be before the
+// construction is shown. What a task's picture shows, how an answer is
+// judged and the lines the student reads; the window keeps the session.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "lesson/task_chooser.h"
+#include "scene/canvas.h"
+#include "scene/redraw.h"
+
+namespace foko {
+
+// A mark this close to the image is right (picture pixels), where a tenth of
+// the image's distance or height is less than a hand can point.
+inline constexpr int kAnswerSlackPixels = 5;
+
+struct ImageKind {
+  bool real = false;
+  bool inverted = false;  // not judged for a point: its image is on the axis
+  friend bool operator==(const ImageKind&, const ImageKind&) = default;
+};
+
+enum class VerdictKind {
+  Right,        // the mark within a tenth of the image's distance and height
+  RightNone,    // «изображения нет» for an object in the focus
+  WrongPlace,   // the kind of image right, the place not
+  WrongKind,    // real for virtual, or upright for inverted
+  NoImage,      // a mark where there is no image
+  ImageMissed,  // «изображения нет» where there is one
+};
+
+struct Verdict {
+  VerdictKind kind = VerdictKind::Right;
+  bool right() const { return kind == VerdictKind::Right || kind == VerdictKind::RightNone; }
+  // The mark less the image, scene units; an offset within its tolerance
+  // is not worth naming and is left out of the words.
+  double dx = 0, dy = 0;
+  bool xOff = false, yOff = false;
+  ImageKind image, marked;
+  double imageDistance = 0;
+};
+
+// image: where the construction puts the image of A (ImageOfA); mark: where
+// the student clicked, in scene units, none for «изображения нет». slack:
+// kAnswerSlackPixels in scene units.
+Verdict Judge(std::optional<ScenePoint> image, std::optional<ScenePoint> mark, bool segment,
+              double slack);
+
+// The verdict in words, one or two lines; numbers as the panel shows them.
+std::vector<std::string> VerdictLines(const Verdict& v, bool segment, int32_t digits,
+                                      char decimalSeparator);
+
+// What a task's picture shows beyond the construction.
+struct TaskView {
+  bool revealed = false;
+  int number = 1;                  // the task's number in the session
+  int right = 0, asked = 0;        // the tally so far
+  bool segment = true;             // the object kind the answer was judged for
+  std::optional<ScenePoint> mark;  // the click, once revealed
+  bool verdictRight = false;
+  std::vector<std::string> verdict;  // once revealed
+};
+
+// The lines under the picture: the question or the verdict, then the tally
+// and the keys.
+std::vector<std::string> TaskLines(const TaskView& view);
+
+// A task's picture: before the answer only axis, marks, lens and the object
+// with its label A, and the panel without the image; after it the whole
+// construction as the check boxes have it, the image of A ringed, the mark
+// crossed and the lines of TaskLines at the bottom.
+RedrawResult RedrawTask(const TaskView& view, const SceneControls& controls, char decimalSeparator,
+                        TScene& scene, const StyleSet& styles, Canvas& canvas);
+
+}  // namespace foko

@@ -1,0 +1,75 @@
+// Worksheets: tasks a teacher prints for the class. Each task is a scene of
+// the task chooser drawn by the redraw handler with only axis, marks, lens
+// and object (and, if asked, the incident rays) and without the information
+// panel; its answer is the same scene with the whole construction and the
+// panel. What each picture shows and every text of the sheet are here; the
+// pages are laid out by worksheet_layout.h and painted by
+// app/worksheet_document.h.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "lesson/task_chooser.h"
+#include "lesson/worksheet_layout.h"
+#include "scene/redraw.h"
+
+namespace foko {
+
+inline constexpr int kWorksheetTasksMin = 1;
+inline constexpr int kWorksheetTasksMax = 12;
+inline constexpr int kWorksheetTasksStart = 6;
+// The seed is the sheet's «вариант»: small enough to read out and type.
+inline constexpr uint64_t kWorksheetSeedMax = 999'999'999;
+
+// The line under each task's number.
+inline constexpr const char* kWorksheetTaskLine = "Постройте изображение. Опишите его.";
+
+struct WorksheetOptions {
+  TaskChoice choice;
+  int count = kWorksheetTasksStart;  // kWorksheetTasksMin … kWorksheetTasksMax
+  uint64_t seed = 1;                 // 0 … kWorksheetSeedMax
+  // The task pictures show the rays that fall on the lens (the ones «Л. 1»
+  // draws), for the student to carry on through it.
+  bool rays = false;
+};
+
+// What the choice lacks for any task to be chosen, as the dialog says it;
+// empty when tasks can be chosen.
+std::optional<std::string> WorksheetChoiceProblem(const TaskChoice& choice);
+
+// The controls every worksheet's tasks start from, whatever the window
+// shows, so that a variant gives the same sheet from the window and from the
+// command line: the program's start values but for the scale, k = 15, at
+// which F is 75 picture pixels (2 cm on paper) and 4F still fits beside the
+// lens.
+inline constexpr const char* kWorksheetScale = "15";
+SceneControls WorksheetBase();
+
+// The tasks of the sheet, for its picture size.
+std::vector<Task> WorksheetTasks(const WorksheetOptions& options);
+
+enum class WorksheetPicture { Task, TaskWithRays, Answer };
+
+// The task's controls with the check boxes of the picture: for a task the
+// object's labels (and «Л. 1» with rays), for an answer the five rays, the
+// image and the labels of object and image.
+SceneControls WorksheetControls(const Task& task, WorksheetPicture picture);
+
+// Draws one picture of the sheet on a canvas of kWorksheetPicture… pixels
+// with the redraw handler; a task's picture leaves out the information
+// panel, which names the image.
+RedrawResult DrawWorksheetPicture(const Task& task, WorksheetPicture picture, char decimalSeparator,
+                                  const StyleSet& styles, Canvas& canvas);
+
+// The texts of the sheet, UTF-8.
+// A task's heading is its number, then kWorksheetTaskLine.
+std::string WorksheetTaskNumber(int number);     // "Задание 1."
+std::string WorksheetAnswerHeading(int number);  // "Ответ к заданию 1"
+// "Карточки заданий, вариант 123" or "Ответы, вариант 123".
+std::string WorksheetPageTitle(WorksheetPart part, uint64_t seed);
+std::string WorksheetPageNumber(int page, int pages);  // "Страница 1 из 4"
+
+}  // namespace foko
