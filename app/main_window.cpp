@@ -35,7 +35,7 @@
 #include "lesson/formula.h"
 #include "lesson/scale_fit.h"
 #include "scene/info_panel.h"
-#include "scene/null_canvas.h"
+#include "scene/solve.h"
 #include "settings/styles_file.h"
 #include "util/files.h"
 
@@ -277,22 +277,16 @@ void TForm1::StepScale(int steps) {
 }
 
 void TForm1::FitScale() {
-  // Where the image lies does not depend on the scale: a construction at
-  // k = 1, on a canvas of the area's size that keeps nothing, finds it also
-  // when the scale in force cannot be drawn.
+  // Where the image lies does not depend on the scale: the scene solved
+  // at k = 1 finds it also when the scale in force cannot be drawn.
   const char separator = SystemDecimalSeparator();
   SceneControls controls = ReadControls();
   controls.Edit2.assign(1, '1');
-  TScene probe = scene_;
+  const Solution solution = Solve(controls, separator);
+  if (!solution.solved) return;  // the red line already names the field
   const int width = Label1->canvas().Width(), height = Label1->canvas().Height();
-  NullCanvas canvas(width, height);
-  try {
-    if (env_.redraw(controls, separator, probe, styles_, canvas).outcome != RedrawOutcome::Drawn)
-      return;
-  } catch (const std::exception&) {
-    return;  // nothing to fit; the picture says what is wrong
-  }
-  if (const auto text = FitScaleText(probe, SpeedButton4->isChecked(), width, height, separator))
+  if (const auto text =
+          FitScaleText(solution.solved->scene, controls.SpeedButton4Down, width, height, separator))
     Edit2->setText(QString::fromStdString(*text));
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "scene/real.h"
+#include "scene/solve.h"
 
 namespace foko {
 namespace {
@@ -96,8 +97,7 @@ FormulaContent ComposeFormula(const TScene& s, bool IsSegment, char decimalSepar
     return out;
   }
 
-  // A diverging lens always gives a virtual image, a converging one inside F.
-  const bool virtualImage = !converging || s.A1 < s.F;
+  const bool virtualImage = NatureOf(s) == ImageNature::Virtual;
   const double a2 = virtualImage ? -s.A2 : s.A2;
   lensNumbers({Fraction("1", n.Length(F)), Word("="), Fraction("1", a1), Word("+"),
                Fraction("1", n.Length(a2))});

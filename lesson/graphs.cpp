@@ -8,6 +8,7 @@
 #include "scene/info_panel.h"
 #include "scene/positions.h"
 #include "scene/real.h"
+#include "scene/solve.h"
 
 namespace foko {
 namespace {
@@ -310,14 +311,15 @@ GraphScene GraphSceneOf(const TScene& s, char decimalSeparator) {
       (s.Digits >= 0 && s.Digits <= 18) ? std::min(18, s.Digits + 2) : s.Digits;
   auto value = [&](double v) { return FormatValue(v, s.Digits, decimalSeparator); };
   g.values = "F = " + value(g.converging ? s.F : -s.F) + "; a1 = " + value(s.A1) + "; ";
-  const bool atFocus = g.converging && PlaceOf(s.A1, s.F) == Place::AtF;
+  const ImageNature nature = NatureOf(s);
+  const bool atFocus = nature == ImageNature::None;
   if (s.A1 == 0) {
     // The image stands where the object does, as large.
     g.v = 0;
     g.gamma = 1;
     g.values += "a2 = " + value(0);
   } else if (s.A2 > 0) {
-    const bool virtualImage = !g.converging || PlaceOf(s.A1, s.F) == Place::InsideF;
+    const bool virtualImage = nature == ImageNature::Virtual;
     const double a2 = virtualImage ? -s.A2 : s.A2;
     g.v = static_cast<double>(Real{a2} / F);
     g.gamma = static_cast<double>(Real{s.A2} / A1);

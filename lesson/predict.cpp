@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "scene/forwarding_canvas.h"
 #include "scene/info_panel.h"
 #include "scene/primitives.h"
 
@@ -53,30 +54,10 @@ CheckSet AskedChecks(CheckSet checks) {
   return checks;
 }
 
-void Asked(DrawContext& ctx, void (*construction)(DrawContext&)) {
-  DrawContext asked = ctx;
-  asked.checks = AskedChecks(ctx.checks);
-  asked.imageHidden = true;
-  construction(asked);
-}
-void AskedSegment(DrawContext& ctx) {
-  Asked(ctx, RisLine);
-}
-void AskedPoint(DrawContext& ctx) {
-  Asked(ctx, RisPoint);
-}
-
 // The answer shown: the construction as the check boxes have it, with A named.
-void Shown(DrawContext& ctx, void (*construction)(DrawContext&)) {
-  DrawContext shown = ctx;
-  shown.checks[Check::LabelsAB] = true;
-  construction(shown);
-}
-void ShownSegment(DrawContext& ctx) {
-  Shown(ctx, RisLine);
-}
-void ShownPoint(DrawContext& ctx) {
-  Shown(ctx, RisPoint);
+CheckSet ShownChecks(CheckSet checks) {
+  checks[Check::LabelsAB] = true;
+  return checks;
 }
 
 void DrawMarks(Canvas& c, const TScene& s, const TaskView& view, const StyleSet& styles) {
@@ -192,10 +173,17 @@ std::vector<std::string> TaskLines(const TaskView& view) {
 
 RedrawResult RedrawTask(const TaskView& view, const SceneControls& controls, char decimalSeparator,
                         TScene& scene, const StyleSet& styles, Canvas& canvas) {
-  const Constructions constructions = view.revealed ? Constructions{ShownSegment, ShownPoint}
-                                                    : Constructions{AskedSegment, AskedPoint};
-  RedrawResult result =
-      SpeedButton1Click(controls, decimalSeparator, scene, styles, canvas, constructions);
+  SceneControls shown = controls;
+  RedrawResult result;
+  if (view.revealed) {
+    shown.checks = ShownChecks(controls.checks);
+    result = SpeedButton1Click(shown, decimalSeparator, scene, styles, canvas);
+  } else {
+    // The panel tells the object, not where its image is.
+    shown.checks = AskedChecks(controls.checks);
+    LeavingOut asked(canvas, {StepMark::PanelImage});
+    result = SpeedButton1Click(shown, decimalSeparator, scene, styles, asked);
+  }
   if (result.outcome != RedrawOutcome::Drawn) return result;
   if (view.revealed) DrawMarks(canvas, scene, view, styles);
   DrawLines(canvas, view);

@@ -5,61 +5,20 @@
 
 namespace foko {
 
-StepCanvas::StepCanvas(Canvas& inner, int shown) : inner_(inner), shown_(shown) {
-  // The construction finds this canvas as it would find the inner one.
-  pen = inner.pen;
-  fill = inner.fill;
-  font = inner.font;
-}
-
-bool StepCanvas::Pass() {
+bool StepCanvas::Passes() {
   auto at = std::find(steps_.begin(), steps_.end(), current_);
   if (at == steps_.end()) at = steps_.insert(steps_.end(), current_);
-  if (at - steps_.begin() >= shown_) return false;
-  HandOnState();
-  return true;
-}
-
-void StepCanvas::HandOnState() {
-  inner_.pen = pen;
-  inner_.fill = fill;
-  inner_.font = font;
+  return at - steps_.begin() < shown_;
 }
 
 void StepCanvas::Step(StepMark mark) {
-  current_ = mark;
+  // The panel's lines on the image belong to the panel's step.
+  current_ = mark == StepMark::PanelImage ? StepMark::Panel : mark;
   // A statement is a step with nothing drawn: the caption says it.
-  if (mark == StepMark::NoImage && std::find(steps_.begin(), steps_.end(), mark) == steps_.end())
-    steps_.push_back(mark);
-}
-
-void StepCanvas::FillWhite() {
-  if (Pass()) inner_.Clear();
-}
-
-void StepCanvas::Line(Pixel x1, Pixel y1, Pixel x2, Pixel y2) {
-  if (Pass()) inner_.Line(x1, y1, x2, y2);
-}
-
-void StepCanvas::SetPixel(Pixel x, Pixel y, TColor color) {
-  if (Pass()) inner_.SetPixel(x, y, color);
-}
-
-void StepCanvas::CheckerBand(Pixel left, Pixel top, Pixel right, Pixel bottom, TColor color) {
-  if (Pass()) inner_.CheckerBand(left, top, right, bottom, color);
-}
-
-void StepCanvas::Ellipse(Pixel left, Pixel top, Pixel right, Pixel bottom) {
-  if (Pass()) inner_.Ellipse(left, top, right, bottom);
-}
-
-void StepCanvas::Text(Pixel x, Pixel y, std::string_view utf8) {
-  if (Pass()) inner_.Text(x, y, utf8);
-}
-
-void StepCanvas::Flush() {
-  HandOnState();
-  inner_.Flush();
+  if (current_ == StepMark::NoImage &&
+      std::find(steps_.begin(), steps_.end(), current_) == steps_.end())
+    steps_.push_back(current_);
+  ForwardingCanvas::Step(mark);
 }
 
 namespace {

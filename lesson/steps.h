@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "scene/canvas.h"
+#include "scene/forwarding_canvas.h"
 #include "scene/redraw.h"
 #include "scene/scene.h"
 
@@ -21,34 +22,20 @@ namespace foko {
 // a statement (NoImage). A mark seen again continues its step, wherever it
 // stands in the list. The inner canvas gets the pen, fill and font each
 // passed call was made with, and at Flush those a full drawing leaves.
-class StepCanvas : public Canvas {
+class StepCanvas : public ForwardingCanvas {
  public:
-  StepCanvas(Canvas& inner, int shown);
+  StepCanvas(Canvas& inner, int shown) : ForwardingCanvas(inner), shown_(shown) {}
 
-  int Width() const override { return inner_.Width(); }
-  int Height() const override { return inner_.Height(); }
-
-  void Line(Pixel x1, Pixel y1, Pixel x2, Pixel y2) override;
-  void SetPixel(Pixel x, Pixel y, TColor color) override;
-  void CheckerBand(Pixel left, Pixel top, Pixel right, Pixel bottom, TColor color) override;
-  void Ellipse(Pixel left, Pixel top, Pixel right, Pixel bottom) override;
-  void Text(Pixel x, Pixel y, std::string_view utf8) override;
-  void Flush() override;
   void Step(StepMark mark) override;
 
   // The steps of the scene so far, in the order they were first drawn.
   const std::vector<StepMark>& Steps() const { return steps_; }
 
  protected:
-  void FillWhite() override;
+  // Lists the current step; true when its calls go through.
+  bool Passes() override;
 
  private:
-  // Lists the current step; true (with the state handed on) when its calls
-  // go through.
-  bool Pass();
-  void HandOnState();
-
-  Canvas& inner_;
   int shown_;
   StepMark current_ = StepMark::Given;
   std::vector<StepMark> steps_;

@@ -1,6 +1,5 @@
 #include "lesson/task_chooser.h"
 
-#include "scene/null_canvas.h"
 #include "scene/primitives.h"
 
 namespace foko {
@@ -88,17 +87,6 @@ char SeparatorOf(const SceneControls& c) {
 
 }  // namespace
 
-std::optional<ScenePoint> ImageOfA(const TScene& s, bool segment) {
-  if (!(s.A2 > 0)) return std::nullopt;
-  const bool converging = s.LensSign != '-';
-  const Place place = PlaceOf(s.A1, s.F);
-  const bool real =
-      converging && (place == Place::Beyond2F || place == Place::At2F || place == Place::Between);
-  ScenePoint image{real ? s.A2 : -s.A2, 0};
-  if (segment) image.y = real ? -s.H2 : s.H2;
-  return image;
-}
-
 std::vector<Task> ChooseTasks(const TaskChoice& choice, const SceneControls& base, int areaWidth,
                               int areaHeight, uint64_t seed, int count) {
   std::vector<bool> lenses;  // diverging?
@@ -129,12 +117,14 @@ std::vector<Task> ChooseTasks(const TaskChoice& choice, const SceneControls& bas
       // A segment task asks about AB alone; a point sends two rays.
       c.TrackBar3 = segment ? 0 : random.Between(kPositionsPerHeightUnit, kHeightMax);
       while (c.TrackBar2 >= kLowestHeight) {
-        TScene s;
-        NullCanvas canvas(areaWidth, areaHeight);
-        const RedrawOutcome outcome =
-            SpeedButton1Click(c, separator, s, DefaultStyles, canvas).outcome;
-        if (outcome == RedrawOutcome::InputError) return tasks;
-        if (outcome == RedrawOutcome::Fault) break;
+        const Solution solution = Solve(c, separator);
+        if (!solution.solved) return tasks;
+        // The scene as a picture of the area's size draws it; a scale of 0
+        // draws nothing.
+        TScene s = solution.solved->scene;
+        if (s.K == 0) break;
+        s.X0 = areaWidth / 2;
+        s.Y0 = areaHeight / 2;
         std::vector<ScenePoint> points;
         if (segment)
           points = {{-s.A1, s.H1}};

@@ -1,6 +1,5 @@
 // Tasks for «Проверь себя» and for worksheets: scenes chosen from a seed, so
-// that the same seed gives the same tasks on every machine, and where the
-// image of A lies in a scene, as the construction finds it.
+// that the same seed gives the same tasks on every machine.
 #pragma once
 
 #include <array>
@@ -8,8 +7,9 @@
 #include <optional>
 #include <vector>
 
+#include "scene/controls.h"
 #include "scene/positions.h"
-#include "scene/redraw.h"
+#include "scene/solve.h"
 
 namespace foko {
 
@@ -42,17 +42,5 @@ std::vector<Task> ChooseTasks(const TaskChoice& choice, const SceneControls& bas
 
 // Picture pixels between the edge and the object or the image of a task.
 inline constexpr int kTaskMargin = 40;
-
-// A point of the scene: lens at the origin, the object on the left, y up.
-struct ScenePoint {
-  double x = 0;
-  double y = 0;
-};
-
-// The image of A (the top of AB, or the point object A) in a scene the
-// construction has just drawn; none where it found no image. Real images lie
-// right of the lens, inverted; virtual ones left of it, upright. The image
-// of a point lies on the axis.
-std::optional<ScenePoint> ImageOfA(const TScene& scene, bool segment);
 
 }  // namespace foko

@@ -3,76 +3,10 @@
 #include <algorithm>
 #include <tuple>
 
-#include "scene/info_panel.h"
-#include "scene/null_canvas.h"
+#include "scene/forwarding_canvas.h"
 
 namespace foko {
 namespace {
-
-// Passes every drawing call on to another canvas but the texts of one
-// information panel, each known by its place and wording.
-class WithoutPanel : public Canvas {
- public:
-  WithoutPanel(Canvas& inner, const InfoPanel& panel) : inner_(inner) {
-    for (const InfoLeftLine& line : panel.left) dropped_.push_back({0, line.y, line.text});
-    // The right column as PlotInfoLine writes it.
-    int32_t y = 0;
-    for (const InfoRightLine& line : panel.right) {
-      dropped_.push_back({static_cast<Pixel>(inner.Width()) - line.offset, y, line.text});
-      y = y + 16 - line.shrink;
-    }
-    pen = inner.pen;
-    fill = inner.fill;
-    font = inner.font;
-  }
-
-  int Width() const override { return inner_.Width(); }
-  int Height() const override { return inner_.Height(); }
-  void Line(Pixel x1, Pixel y1, Pixel x2, Pixel y2) override {
-    Pass();
-    inner_.Line(x1, y1, x2, y2);
-  }
-  void SetPixel(Pixel x, Pixel y, TColor color) override {
-    Pass();
-    inner_.SetPixel(x, y, color);
-  }
-  void CheckerBand(Pixel left, Pixel top, Pixel right, Pixel bottom, TColor color) override {
-    Pass();
-    inner_.CheckerBand(left, top, right, bottom, color);
-  }
-  void Ellipse(Pixel left, Pixel top, Pixel right, Pixel bottom) override {
-    Pass();
-    inner_.Ellipse(left, top, right, bottom);
-  }
-  void Text(Pixel x, Pixel y, std::string_view utf8) override {
-    const auto same = [&](const Dropped& d) { return d.x == x && d.y == y && d.text == utf8; };
-    if (std::any_of(dropped_.begin(), dropped_.end(), same)) return;
-    Pass();
-    inner_.Text(x, y, utf8);
-  }
-  void Flush() override {
-    Pass();
-    inner_.Flush();
-  }
-
- protected:
-  void FillWhite() override { inner_.Clear(); }
-
- private:
-  struct Dropped {
-    Pixel x, y;
-    std::string text;
-  };
-  // The drawing sets the current pen, fill and font here; the inner canvas
-  // takes them before each call.
-  void Pass() {
-    inner_.pen = pen;
-    inner_.fill = fill;
-    inner_.font = font;
-  }
-  Canvas& inner_;
-  std::vector<Dropped> dropped_;
-};
 
 bool Any(const std::array<bool, 5>& places) {
   return std::any_of(places.begin(), places.end(), [](bool b) { return b; });
@@ -125,14 +59,9 @@ RedrawResult DrawWorksheetPicture(const Task& task, WorksheetPicture picture, ch
   TScene scene;
   if (picture == WorksheetPicture::Answer)
     return SpeedButton1Click(controls, decimalSeparator, scene, styles, canvas);
-  // A rehearsal finds what the panel will say, so that exactly its texts
-  // are left out.
-  NullCanvas rehearsal(canvas.Width(), canvas.Height());
-  const RedrawResult r = SpeedButton1Click(controls, decimalSeparator, scene, styles, rehearsal);
-  if (r.outcome != RedrawOutcome::Drawn) return r;
-  WithoutPanel filtered(canvas, ComposeInfo(scene, controls.SpeedButton3Down, decimalSeparator));
-  TScene drawn;
-  return SpeedButton1Click(controls, decimalSeparator, drawn, styles, filtered);
+  // The panel would name the image.
+  LeavingOut withoutPanel(canvas, {StepMark::Panel, StepMark::PanelImage});
+  return SpeedButton1Click(controls, decimalSeparator, scene, styles, withoutPanel);
 }
 
 std::string WorksheetTaskNumber(int number) {

@@ -22,7 +22,6 @@
 #include "render/qimage_canvas.h"
 #include "render/qt_program.h"
 #include "render/zoom_canvas.h"
-#include "scene/null_canvas.h"
 
 namespace foko {
 namespace {
@@ -295,12 +294,7 @@ ExportResult SaveDocument(const QByteArray& bytes, const QString& path, const ch
 }
 
 ExportResult PrintPicture(const Picture& picture, QPrinter& printer) {
-  // Rehearse first, so that a picture that cannot be drawn does not start a
-  // page.
-  NullCanvas rehearsal(picture.size.width(), picture.size.height());
-  StartLike(rehearsal, picture);
-  if (ExportResult r = FromRedraw(picture.draw(rehearsal)); !r.ok) return r;
-
+  // A picture that cannot be drawn cancels the job it started (EndPrinting).
   const std::string failed =
       "Не удалось напечатать рисунок: принтер недоступен или не принял задание.";
   QPainter painter;

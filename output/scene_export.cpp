@@ -10,7 +10,6 @@
 #include "lesson/zoom.h"
 #include "render/qt_program.h"
 #include "render/zoom_canvas.h"
-#include "scene/null_canvas.h"
 #include "settings/styles_file.h"
 #include "util/files.h"
 
@@ -43,13 +42,6 @@ Picture ScenePicture(const SavedScene& scene, QSize area, const StyleSet& styles
       return RedrawResult{RedrawOutcome::Fault, FaultLine(e, copy)};
     }
   };
-  // The window's canvas is in the state its last redraw of the scene left
-  // it in, and a drawing may rely on that: rehearse one.
-  NullCanvas rehearsal(picture.size.width(), picture.size.height());
-  picture.draw(rehearsal);
-  picture.pen = rehearsal.pen;
-  picture.fill = rehearsal.fill;
-  picture.font = rehearsal.font;
   return picture;
 }
 

@@ -205,7 +205,12 @@ void ScaledCanvas::CheckerBand(Pixel left, Pixel top, Pixel right, Pixel bottom,
   ink_.Mark(x0, y0, x1 - 1, y1 - 1);
 }
 
-AreaCanvas::AreaCanvas(QSize area) : flat_(area.expandedTo(QSize(1, 1))) {}
+AreaCanvas::AreaCanvas(QSize area) : flat_(area.expandedTo(QSize(1, 1))) {
+  SetInner(flat_);
+  pen = flat_.pen;
+  fill = flat_.fill;
+  font = flat_.font;
+}
 
 void AreaCanvas::Fit(QSize area, int percent, double devicePixelRatio) {
   area = area.expandedTo(QSize(1, 1));
@@ -214,6 +219,7 @@ void AreaCanvas::Fit(QSize area, int percent, double devicePixelRatio) {
   if (percent == kZoomNone && devicePixelRatio == 1) {
     if (scaled_) {
       scaled_.reset();
+      SetInner(flat_);
       flat_.Resize(area);
     } else if (flat_.image().size() != area) {
       flat_.Resize(area);
@@ -224,6 +230,7 @@ void AreaCanvas::Fit(QSize area, int percent, double devicePixelRatio) {
   const double scale = percent / static_cast<double>(kZoomNone) * devicePixelRatio;
   if (!scaled_) {
     scaled_.emplace(size, scale);
+    SetInner(*scaled_);
     flat_.Resize(QSize(1, 1));  // unused meanwhile
   } else if (scaled_->Width() != size.width() || scaled_->Height() != size.height() ||
              scaled_->Scale() != scale) {
@@ -231,49 +238,11 @@ void AreaCanvas::Fit(QSize area, int percent, double devicePixelRatio) {
   }
 }
 
-Canvas& AreaCanvas::Active() {
-  Canvas& c = scaled_ ? static_cast<Canvas&>(*scaled_) : flat_;
-  c.pen = pen;
-  c.fill = fill;
-  c.font = font;
-  return c;
-}
-
-void AreaCanvas::Line(Pixel x1, Pixel y1, Pixel x2, Pixel y2) {
-  Active().Line(x1, y1, x2, y2);
-}
-
-void AreaCanvas::SetPixel(Pixel x, Pixel y, TColor color) {
-  Active().SetPixel(x, y, color);
-}
-
-void AreaCanvas::CheckerBand(Pixel left, Pixel top, Pixel right, Pixel bottom, TColor color) {
-  Active().CheckerBand(left, top, right, bottom, color);
-}
-
-void AreaCanvas::Ellipse(Pixel left, Pixel top, Pixel right, Pixel bottom) {
-  Active().Ellipse(left, top, right, bottom);
-}
-
-void AreaCanvas::Text(Pixel x, Pixel y, std::string_view utf8) {
-  Active().Text(x, y, utf8);
-}
-
-void AreaCanvas::Flush() {
-  Active().Flush();
-}
-
 void AreaCanvas::SetPicture(const QImage& picture) {
   if (scaled_)
     scaled_->SetPicture(picture);
   else
     flat_.SetPicture(picture);
-}
-
-void AreaCanvas::FillWhite() {
-  // Clear() on the active canvas: white, and its fill and font as this
-  // canvas's Clear() has just set them.
-  Active().Clear();
 }
 
 }  // namespace foko

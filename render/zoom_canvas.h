@@ -13,6 +13,7 @@
 #include "render/painter_canvas.h"
 #include "render/qimage_canvas.h"
 #include "scene/canvas.h"
+#include "scene/forwarding_canvas.h"
 
 namespace foko {
 
@@ -83,17 +84,18 @@ class ScaledCanvas : public Canvas {
 // The drawing area's canvas: at zoom 100 % on a screen of device pixel
 // ratio 1 the raster canvas, pixel for pixel as always; otherwise the
 // scaled one, at zoom × ratio.
-class AreaCanvas : public Canvas {
+class AreaCanvas : public ForwardingCanvas {
  public:
   explicit AreaCanvas(QSize area);
+  // It forwards to a canvas of its own.
+  AreaCanvas(const AreaCanvas&) = delete;
+  AreaCanvas& operator=(const AreaCanvas&) = delete;
 
   // The area in device-independent pixels, the zoom in per cent and the
   // screen's device pixel ratio. Starts over white when the picture's size
   // or scale changes.
   void Fit(QSize area, int percent, double devicePixelRatio);
 
-  int Width() const override { return scaled_ ? scaled_->Width() : flat_.Width(); }
-  int Height() const override { return scaled_ ? scaled_->Height() : flat_.Height(); }
   // Whether the scaled canvas is in use (not the raster one).
   bool Scaled() const { return scaled_.has_value(); }
   // Device pixels per picture pixel (1 on the raster canvas).
@@ -104,20 +106,7 @@ class AreaCanvas : public Canvas {
   // Shows a picture kept from image() again; one of another size is ignored.
   void SetPicture(const QImage& picture);
 
-  void Line(Pixel x1, Pixel y1, Pixel x2, Pixel y2) override;
-  void SetPixel(Pixel x, Pixel y, TColor color) override;
-  void CheckerBand(Pixel left, Pixel top, Pixel right, Pixel bottom, TColor color) override;
-  void Ellipse(Pixel left, Pixel top, Pixel right, Pixel bottom) override;
-  void Text(Pixel x, Pixel y, std::string_view utf8) override;
-  void Flush() override;
-
- protected:
-  void FillWhite() override;
-
  private:
-  // The canvas in use, holding this canvas's pen, fill and font.
-  Canvas& Active();
-
   QImageCanvas flat_;
   std::optional<ScaledCanvas> scaled_;
 };

@@ -42,7 +42,8 @@ enum class StepMark {
   PointRefracted,     // point: the refracted rays through D
   Image,              // the image and its labels
   NoImage,            // no image: a statement, a step even though nothing is drawn
-  Panel,              // the information panel
+  Panel,              // the information panel: the lens and the object
+  PanelImage,         // the panel's lines on the image (one step with Panel)
 };
 
 // The window font of the drawing area is a sans serif at 8 points, black.

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 
 namespace foko {
 
@@ -70,5 +71,20 @@ inline constexpr bool kStartPointObject = false;       // SpeedButton3 (segment)
 // «Л. 1» … «Л. 5» ticked, the labels and «Т. O» not.
 inline constexpr CheckSet kStartChecks{
     {true, true, true, true, true, false, false, false, false, false}};
+
+// What the main window's controls hold, as read at the moment of a redraw.
+struct SceneControls {
+  std::string Edit1 = kStartFocalLength;       // focal length
+  std::string Edit2 = kStartScale;             // scale k
+  std::string Edit3 = kStartDecimals;          // decimals
+  int TrackBar1 = kStartDistance;              // distance, 0 … kDistanceMax
+  int TrackBar2 = kStartHeight1;               // height h1, 0 … kHeightMax
+  int TrackBar3 = kStartHeight3;               // height h3, 0 … kHeightMax
+  bool SpeedButton2Down = kStartDiverging;     // diverging lens
+  bool SpeedButton3Down = !kStartPointObject;  // segment object
+  bool SpeedButton4Down = kStartPointObject;   // point object
+  CheckSet checks = kStartChecks;
+  friend bool operator==(const SceneControls&, const SceneControls&) = default;
+};
 
 }  // namespace foko

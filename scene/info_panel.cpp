@@ -8,6 +8,7 @@
 #include "scene/positions.h"
 #include "scene/primitives.h"
 #include "scene/real.h"
+#include "scene/solve.h"
 
 namespace foko {
 namespace {
@@ -98,20 +99,20 @@ CharacterRow CharacterRowOf(Place p, bool converging) {
   constexpr Piece kUpright{"прямое,", 42};
   constexpr Piece kSmaller{"уменьшенное", 70};
   constexpr Piece kLarger{"увеличенное", 65};
-  if (!converging) return {kVirtual, kUpright, kSmaller};
-  switch (p) {
-    case Place::Beyond2F:
-      return {kReal, kInverted, kSmaller};
-    case Place::At2F:
-      return {kReal, kInverted, {"по величине равно самому предмету", 189}};
-    case Place::Between:
-      return {kReal, kInverted, kLarger};
-    case Place::AtF:
-      return {{"отсутствует", 61}, {"", 0}, {"", 0}};
-    case Place::InsideF:
+  // The size: a diverging lens and a converging one beyond 2F make it
+  // smaller, at 2F it equals the object, nearer it is larger.
+  Piece size = kLarger;
+  if (!converging || p == Place::Beyond2F) size = kSmaller;
+  if (converging && p == Place::At2F) size = {"по величине равно самому предмету", 189};
+  switch (NatureOf(converging, p)) {
+    case ImageNature::Real:
+      return {kReal, kInverted, size};
+    case ImageNature::Virtual:
+      return {kVirtual, kUpright, size};
+    case ImageNature::None:
       break;
   }
-  return {kVirtual, kUpright, kLarger};
+  return {{"отсутствует", 61}, {"", 0}, {"", 0}};
 }
 
 std::string Parenthesised(const char* text) {
@@ -198,19 +199,30 @@ std::string FormatValue(double v, int32_t Digits, char decimalSeparator) {
   return out;
 }
 
-InfoPanel ComposeInfo(const TScene& s, bool IsSegment, char decimalSeparator, bool withImage) {
+namespace {
+
+// The panel with each line marked as one on the image (a2, h2, h4 and the
+// image's place and character) or not.
+struct TaggedPanel {
   InfoPanel panel;
-  auto value = [&](int32_t y, const char* name, double v) {
+  std::vector<bool> leftImage, rightImage;
+};
+
+TaggedPanel ComposeTagged(const TScene& s, bool IsSegment, char decimalSeparator) {
+  TaggedPanel t;
+  InfoPanel& panel = t.panel;
+  auto value = [&](int32_t y, const char* name, double v, bool image) {
     panel.left.push_back(
         {y, std::string(name) + " = " + FormatValue(v, s.Digits, decimalSeparator)});
+    t.leftImage.push_back(image);
   };
-  value(0, "F", s.F);
-  value(16, "a1", s.A1);
-  if (withImage && s.A2 > 0) value(32, "a2", s.A2);
-  if (IsSegment && s.H1 > 0) value(48, "h1", s.H1);
-  if (withImage && IsSegment && s.H2 > 0) value(64, "h2", s.H2);
-  if (IsSegment && s.H3 > 0) value(80, "h3", s.H3);
-  if (withImage && IsSegment && s.H4 > 0) value(96, "h4", s.H4);
+  value(0, "F", s.F, false);
+  value(16, "a1", s.A1, false);
+  if (s.A2 > 0) value(32, "a2", s.A2, true);
+  if (IsSegment && s.H1 > 0) value(48, "h1", s.H1, false);
+  if (IsSegment && s.H2 > 0) value(64, "h2", s.H2, true);
+  if (IsSegment && s.H3 > 0) value(80, "h3", s.H3, false);
+  if (IsSegment && s.H4 > 0) value(96, "h4", s.H4, true);
 
   const bool converging = s.LensSign != '-';
   const Place place = PlaceOf(s.A1, s.F);
@@ -226,7 +238,7 @@ InfoPanel ComposeInfo(const TScene& s, bool IsSegment, char decimalSeparator, bo
   r.push_back({130, 4, "Расположение предмета:"});
   r.push_back({object.position.offset, 4, object.position.text});
   r.push_back({object.relation.offset, 0, Parenthesised(object.relation.text)});
-  if (!withImage) return panel;
+  t.rightImage.assign(r.size(), false);
   r.push_back({149, 4, "Расположение изображения:"});
   r.push_back({image.line1.offset, 4, image.line1.text});
   r.push_back({image.line2.offset, 4, image.line2.text});
@@ -246,19 +258,41 @@ InfoPanel ComposeInfo(const TScene& s, bool IsSegment, char decimalSeparator, bo
     }
     r.push_back(last);
   }
+  t.rightImage.resize(r.size(), true);
+  return t;
+}
+
+}  // namespace
+
+InfoPanel ComposeInfo(const TScene& s, bool IsSegment, char decimalSeparator, bool withImage) {
+  TaggedPanel t = ComposeTagged(s, IsSegment, decimalSeparator);
+  if (withImage) return std::move(t.panel);
+  InfoPanel panel;
+  for (size_t i = 0; i < t.panel.left.size(); ++i)
+    if (!t.leftImage[i]) panel.left.push_back(t.panel.left[i]);
+  for (size_t i = 0; i < t.panel.right.size(); ++i)
+    if (!t.rightImage[i]) panel.right.push_back(t.panel.right[i]);
   return panel;
 }
 
 void RisInfo(DrawContext& ctx, bool IsSegment) {
   Canvas& c = ctx.canvas;
-  c.Step(StepMark::Panel);
-  const InfoPanel panel = ComposeInfo(ctx.scene, IsSegment, ctx.decimalSeparator, !ctx.imageHidden);
+  const TaggedPanel t = ComposeTagged(ctx.scene, IsSegment, ctx.decimalSeparator);
   // A dot may have left the fill solid; the panel is written over the picture.
   c.fill.solid = false;
-  for (const InfoLeftLine& line : panel.left) c.Text(0, line.y, line.text);
+  // The lines on the image are marked apart, so that a picture may leave
+  // them out (a task asks where the image is).
+  auto mark = [&](bool image) { c.Step(image ? StepMark::PanelImage : StepMark::Panel); };
+  for (size_t i = 0; i < t.panel.left.size(); ++i) {
+    mark(t.leftImage[i]);
+    c.Text(0, t.panel.left[i].y, t.panel.left[i].text);
+  }
   int32_t y = 0;
-  for (const InfoRightLine& line : panel.right)
+  for (size_t i = 0; i < t.panel.right.size(); ++i) {
+    mark(t.rightImage[i]);
+    const InfoRightLine& line = t.panel.right[i];
     PlotInfoLine(c, line.offset, line.shrink, y, line.text);
+  }
 }
 
 std::string SceneTitle(bool diverging, bool IsSegment, double A1, double F) {

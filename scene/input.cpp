@@ -1,3 +1,5 @@
+#include "scene/input.h"
+
 #include <locale.h>
 
 #include <cerrno>
@@ -5,8 +7,6 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
-
-#include "scene/redraw.h"
 
 namespace foko {
 namespace {

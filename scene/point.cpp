@@ -2,8 +2,6 @@
 // H1 above and H3 below the axis and are refracted by the secondary axis
 // method (the line through O parallel to the ray crosses the focal plane in
 // the point the refracted ray passes through).
-#include <cmath>
-
 #include "scene/construction.h"
 #include "scene/primitives.h"
 #include "scene/sketch.h"
@@ -61,13 +59,12 @@ void RisPoint(DrawContext& ctx) {
   k.step(Check::Ray3, StepMark::FocalPlane);
   if (k.checked(Check::Ray3)) k.segment(ray, solid, Fs, yT, Fs, -yT);
 
-  s.A2 = 0;
   // One refracted ray, through the lens point (0, h). D is where its
   // secondary axis (through O and (-A1, -h)) crosses the focal plane.
   const bool imageStep = k.checked(Check::Ray5) || k.checked(Check::LabelsA1B1);
-  auto refracted = [&](bool present, double h, const char* dName) {
+  auto refracted = [&](const PointRay& r, double h, const char* dName) {
     k.step(Check::Ray4, StepMark::PointRefracted);
-    if (present && A1 == F && converging) {
+    if (r.parallel) {
       // Object in the front focus: the ray leaves parallel to the axis and
       // there is no image point.
       const double edge = SceneDiv(s.X0, s.K);
@@ -76,13 +73,11 @@ void RisPoint(DrawContext& ctx) {
       if (imageStep) c.Step(StepMark::NoImage);
       return;
     }
-    if (!(present && A1 > 0)) return;
-    const double yD = LineYAtX(Fs, 0, 0, -A1, -h);
+    if (!r.found) return;
+    const double yD = r.yD, xI = r.xI;
     if (k.checked(Check::Ray4)) k.segment(ray, dotted, 0, h, Fs, yD);
     if (k.checked(Check::PointD)) k.label(converging ? 2 : -10, 6, dName, Fs, yD);
-    const double xI = LineXAtY(0, 0, h, Fs, yD);
     if (k.checked(Check::Ray4)) k.segment(ray, solid, 0, h, xI, 0);
-    if (s.A2 == 0) s.A2 = std::fabs(xI);
     if (imageStep) c.Step(StepMark::Image);
     if (k.checked(Check::Ray5)) PlotDot(c, s, image, xI, 0);
     clearFill();
@@ -91,8 +86,8 @@ void RisPoint(DrawContext& ctx) {
       k.label(12, 10, "1", xI, 0);
     }
   };
-  refracted(H1 > 0, H1, "D");
-  refracted(H3 > 0, -H3, "D'");
+  refracted(ctx.geometry.rayC, H1, "D");
+  refracted(ctx.geometry.rayC3, -H3, "D'");
 
   RisInfo(ctx, false);
 }

@@ -2,13 +2,10 @@
 
 #include "scene/primitives.h"
 #include "scene/real.h"
+#include "scene/solve.h"
 
 namespace foko {
 namespace {
-
-constexpr std::string_view kBadFocus = "Неверно введено дробное число в поле ввода \"Фокус\"";
-constexpr std::string_view kBadScale = "Неверно введено дробное число в поле ввода \"Коэффициент\"";
-constexpr std::string_view kBadDigits = "Неверно введено целое число в поле ввода \"Знак\"";
 
 constexpr std::string_view kCheckFocus = "проверьте значение в поле ввода \"Фокус\"";
 constexpr std::string_view kCheckScale = "проверьте значение в поле ввода \"Коэффициент\"";
@@ -58,27 +55,19 @@ RedrawResult SpeedButton1Click(const SceneControls& controls, char decimalSepara
                                const Constructions& constructions) {
   // A failed field ends the handler: earlier fields keep their new values,
   // later ones their old, and the picture is not redrawn.
-  const auto f = TextToFloat(controls.Edit1, decimalSeparator);
-  if (!f) return InputError(canvas, kBadFocus);
-  scene.F = *f;
-  const auto k = TextToFloat(controls.Edit2, decimalSeparator);
-  if (!k) return InputError(canvas, kBadScale);
-  scene.K = *k;
-  const auto digits = TextToInt32(controls.Edit3);
-  if (!digits) return InputError(canvas, kBadDigits);
-  scene.Digits = *digits;
-
-  // Each value is rounded to a double once: the quotient stays extended.
-  scene.A1 = ToDouble(static_cast<Real>(controls.TrackBar1) / kPositionsPerFocalLength * scene.F);
-  scene.H1 = ToDouble(static_cast<Real>(controls.TrackBar2) / kPositionsPerHeightUnit);
-  scene.H3 = ToDouble(static_cast<Real>(controls.TrackBar3) / kPositionsPerHeightUnit);
-  scene.LensSign = '+';
-  if (controls.SpeedButton2Down) scene.LensSign = '-';
+  if (const auto error = ReadControlsInto(controls, decimalSeparator, scene))
+    return InputError(canvas, *error);
 
   DrawContext ctx{canvas, scene, styles, controls.checks, decimalSeparator};
   try {
-    if (controls.SpeedButton3Down) constructions.segment(ctx);
-    if (controls.SpeedButton4Down) constructions.point(ctx);
+    if (controls.SpeedButton3Down) {
+      SolveInto(ctx, true);
+      constructions.segment(ctx);
+    }
+    if (controls.SpeedButton4Down) {
+      SolveInto(ctx, false);
+      constructions.point(ctx);
+    }
   } catch (const DrawFault& fault) {
     // What was drawn up to the fault stays on the canvas; the window puts
     // its last complete picture back under the red line.

@@ -1,7 +1,5 @@
 // Construction for the segment object: AB above the axis and A'B' below it,
 // both standing at x = -A1, imaged by the three characteristic rays.
-#include <cmath>
-
 #include "scene/construction.h"
 #include "scene/primitives.h"
 #include "scene/sketch.h"
@@ -16,6 +14,7 @@ void RisLine(DrawContext& ctx) {
   const TLineStyle &object = k.object, &image = k.image, &ray = k.ray;
   constexpr PenStyle solid = Sketch::solid, dotted = Sketch::dotted;
 
+  const SceneGeometry& g = ctx.geometry;
   const double F = s.F, A1 = s.A1, H1 = s.H1, H3 = s.H3;
   const bool converging = s.LensSign != '-';
   // The refracted parallel ray lies on the line through the lens point and
@@ -65,10 +64,7 @@ void RisLine(DrawContext& ctx) {
   // Rays through the front focus leave the lens parallel to the axis.
   if (converging) {
     k.step(Check::Ray3, StepMark::FocusRay);
-    auto throughFrontFocus = [&](bool present, double h, const char* name) {
-      // In the focal plane the line from the object end to the focus is
-      // vertical; it then meets the lens at the axis.
-      const double yD = (A1 == F) ? 0 : LineYAtX(0, -A1, h, -F, 0);
+    auto throughFrontFocus = [&](bool present, double h, double yD, const char* name) {
       if (!present) return;
       if (k.checked(Check::Ray3)) {
         k.segment(ray, solid, -A1, h, 0, yD);
@@ -82,8 +78,8 @@ void RisLine(DrawContext& ctx) {
       }
       if (k.checked(Check::PointD)) k.label(2, 6, name, 0, yD);
     };
-    throughFrontFocus(H1 > 0, H1, "D");
-    throughFrontFocus(H3 > 0, -H3, "D'");
+    throughFrontFocus(H1 > 0, H1, g.focusRayA, "D");
+    throughFrontFocus(H3 > 0, -H3, g.focusRayA3, "D'");
   }
 
   // Rays through the optical centre. With the object at the lens they are
@@ -118,11 +114,8 @@ void RisLine(DrawContext& ctx) {
   const bool imageStep = k.checked(Check::Ray5) || k.checked(Check::LabelsA1B1);
   if (imageStep) k.c.Step(StepMark::Image);
   bool crossed = false;
-  s.A2 = 0;
-  s.H2 = 0;
-  s.H4 = 0;
-  double X = 0, Y = 0;
-  if (CrossLines(X, Y, 0, H1, Fs, 0, -A1, H1, 0, 0)) {
+  if (g.imageA) {
+    const double X = g.imageA->x, Y = g.imageA->y;
     crossed = true;
     if (k.checked(Check::Ray5)) k.segment(image, solid, X, 0, X, Y);
     if (k.checked(Check::LabelsA1B1)) {
@@ -138,10 +131,9 @@ void RisLine(DrawContext& ctx) {
         k.label(-8, 10, "1", X, 0);
       }
     }
-    s.A2 = std::fabs(X);
-    s.H2 = std::fabs(Y);
   }
-  if (CrossLines(X, Y, 0, -H3, Fs, 0, -A1, -H3, 0, 0)) {
+  if (g.imageA3) {
+    const double X = g.imageA3->x, Y = g.imageA3->y;
     crossed = true;
     if (k.checked(Check::Ray5)) k.segment(image, solid, X, 0, X, Y);
     if (k.checked(Check::LabelsA1B1)) {
@@ -157,8 +149,6 @@ void RisLine(DrawContext& ctx) {
         k.label(-8, -6, "1", X, 0);
       }
     }
-    if (s.A2 == 0) s.A2 = std::fabs(X);
-    s.H4 = std::fabs(Y);
   }
   // Refracted rays that meet nowhere (the object in the focus): the step
   // that says there is no image.

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "lesson/graphs.h"
-#include "scene/null_canvas.h"
+#include "scene/redraw.h"
+#include "tests/support/null_canvas.h"
 #include "scene/redraw.h"
 #include "tests/support/recording_canvas.h"
 

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "lesson/task_chooser.h"
-#include "scene/null_canvas.h"
+#include "scene/redraw.h"
+#include "tests/support/null_canvas.h"
 #include "scene/primitives.h"
 
 namespace foko {

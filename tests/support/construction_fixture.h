@@ -129,6 +129,7 @@ struct Drawn {
   Drawn(void (*construct)(DrawContext&), const TScene& s, CheckSet checks = AllChecks())
       : scene(s) {
     DrawContext ctx{canvas, scene, styles, checks, ','};
+    SolveInto(ctx, construct != RisPoint);
     construct(ctx);
     calls = Described(ConstructionCalls(canvas));
   }

@@ -1,5 +1,5 @@
-// A canvas that draws nothing: a rehearsal of a redraw that tells whether
-// the picture can be drawn, and what the construction finds, at no cost.
+// A canvas that draws nothing, for tests that check what a real redraw
+// finds (the program itself solves the scene without drawing it).
 #pragma once
 
 #include "scene/canvas.h"
