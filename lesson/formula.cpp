@@ -348,4 +348,9 @@ void RisFormula(Canvas& c, const TScene& s, bool IsSegment, char decimalSeparato
   DrawFormula(c, LayOutFormula(content, c.Width(), c.Height(), panel));
 }
 
+void FormulaOverlay::DrawOver(const LessonPicture& picture, const TScene& scene,
+                              Canvas& canvas) const {
+  RisFormula(canvas, scene, !picture.controls.SpeedButton4Down, picture.decimalSeparator);
+}
+
 }  // namespace foko

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lesson/picture.h"
 #include "scene/canvas.h"
 #include "scene/info_panel.h"
 #include "scene/scene.h"
@@ -102,5 +103,11 @@ void DrawFormula(Canvas& c, const FormulaLayout& layout);
 
 // All of the above for the picture just drawn on the canvas.
 void RisFormula(Canvas& c, const TScene& s, bool IsSegment, char decimalSeparator);
+
+// The formula over the lesson picture, when it shows the whole scene.
+class FormulaOverlay : public PictureOverlay {
+ public:
+  void DrawOver(const LessonPicture& picture, const TScene& scene, Canvas& canvas) const override;
+};
 
 }  // namespace foko

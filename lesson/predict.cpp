@@ -171,6 +171,14 @@ std::vector<std::string> TaskLines(const TaskView& view) {
   return lines;
 }
 
+RedrawResult TaskPicture::Draw(const LessonPicture& picture, TScene& scene, Canvas& canvas,
+                               PictureFacts& facts) const {
+  // A task's formula would give its answer away.
+  facts.wholeScene = false;
+  return RedrawTask(view_, picture.controls, picture.decimalSeparator, scene, picture.styles,
+                    canvas);
+}
+
 RedrawResult RedrawTask(const TaskView& view, const SceneControls& controls, char decimalSeparator,
                         TScene& scene, const StyleSet& styles, Canvas& canvas) {
   SceneControls shown = controls;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lesson/task_chooser.h"
+#include "lesson/picture.h"
 #include "scene/canvas.h"
 #include "scene/redraw.h"
 
@@ -68,6 +69,18 @@ struct TaskView {
 // The lines under the picture: the question or the verdict, then the tally
 // and the keys.
 std::vector<std::string> TaskLines(const TaskView& view);
+
+// The picture of a task (RedrawTask below): never the whole scene, so the
+// formula does not stand over it.
+class TaskPicture : public PictureMode {
+ public:
+  explicit TaskPicture(TaskView view) : view_(std::move(view)) {}
+  RedrawResult Draw(const LessonPicture& picture, TScene& scene, Canvas& canvas,
+                    PictureFacts& facts) const override;
+
+ private:
+  TaskView view_;
+};
 
 // A task's picture: before the answer only axis, marks, lens and the object
 // with its label A, and the panel without the image; after it the whole

@@ -164,6 +164,19 @@ RedrawResult DrawStep(StepView& view, Canvas& canvas, const TScene& scene, bool 
   return result;
 }
 
+RedrawResult StepsPicture::Draw(const LessonPicture& picture, TScene& scene, Canvas& canvas,
+                                PictureFacts& facts) const {
+  StepView view{step_, 1};
+  const RedrawResult result =
+      DrawStep(view, canvas, scene, picture.controls.SpeedButton4Down, [&](Canvas& c) {
+        return SpeedButton1Click(picture.controls, picture.decimalSeparator, scene,
+                                 picture.styles, c);
+      });
+  facts.stepCount = view.count;
+  facts.wholeScene = view.step >= view.count;
+  return result;
+}
+
 int ClampStep(int step, int count) {
   return std::clamp(step, 1, std::max(count, 1));
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lesson/picture.h"
 #include "scene/canvas.h"
 #include "scene/forwarding_canvas.h"
 #include "scene/redraw.h"
@@ -70,6 +71,19 @@ struct StepView {
 // scene is the one draw updates, read after it for the caption.
 RedrawResult DrawStep(StepView& view, Canvas& canvas, const TScene& scene, bool pointObject,
                       const std::function<RedrawResult(Canvas&)>& draw);
+
+// The picture of the step-by-step mode: the first `step` steps of the
+// scene and that step's caption (the last step, beyond the count too, is the
+// whole picture).
+class StepsPicture : public PictureMode {
+ public:
+  explicit StepsPicture(int step) : step_(step) {}
+  RedrawResult Draw(const LessonPicture& picture, TScene& scene, Canvas& canvas,
+                    PictureFacts& facts) const override;
+
+ private:
+  int step_;
+};
 
 // The keys of the mode.
 enum class StepKey { Next, Previous, First, Last };

@@ -1,12 +1,25 @@
 #include "lesson/worksheet.h"
 
 #include <algorithm>
-#include <tuple>
+#include <memory>
 
+#include "lesson/picture.h"
 #include "scene/forwarding_canvas.h"
 
 namespace foko {
 namespace {
+
+// A task's picture: the scene without the panel, which would name the image.
+class WithoutPanel : public PictureMode {
+ public:
+  RedrawResult Draw(const LessonPicture& picture, TScene& scene, Canvas& canvas,
+                    PictureFacts& facts) const override {
+    facts.wholeScene = false;
+    LeavingOut withoutPanel(canvas, {StepMark::Panel, StepMark::PanelImage});
+    return SpeedButton1Click(picture.controls, picture.decimalSeparator, scene, picture.styles,
+                             withoutPanel);
+  }
+};
 
 bool Any(const std::array<bool, 5>& places) {
   return std::any_of(places.begin(), places.end(), [](bool b) { return b; });
@@ -55,13 +68,12 @@ SceneControls WorksheetControls(const Task& task, WorksheetPicture picture) {
 
 RedrawResult DrawWorksheetPicture(const Task& task, WorksheetPicture picture, char decimalSeparator,
                                   const StyleSet& styles, Canvas& canvas) {
-  const SceneControls controls = WorksheetControls(task, picture);
-  TScene scene;
-  if (picture == WorksheetPicture::Answer)
-    return SpeedButton1Click(controls, decimalSeparator, scene, styles, canvas);
-  // The panel would name the image.
-  LeavingOut withoutPanel(canvas, {StepMark::Panel, StepMark::PanelImage});
-  return SpeedButton1Click(controls, decimalSeparator, scene, styles, withoutPanel);
+  LessonPicture lesson;
+  lesson.controls = WorksheetControls(task, picture);
+  lesson.decimalSeparator = decimalSeparator;
+  lesson.styles = styles;
+  if (picture != WorksheetPicture::Answer) lesson.mode = std::make_shared<WithoutPanel>();
+  return DrawLessonPicture(lesson, canvas).result;
 }
 
 std::string WorksheetTaskNumber(int number) {
