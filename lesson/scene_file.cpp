@@ -269,7 +269,7 @@ Field NumberEdit(std::string key, std::string SceneControls::*text) {
                             std::string& why) {
     if (!IsNumber(value, '.')) {
       why = key + " — число, записанное с точкой, а не " + Excerpt(Trimmed(value)) +
-            "; текст, который не число, пишут после " + key + std::string(kTextSuffix) + "=";
+            "; текст, который не число, пишут под ключом " + key + std::string(kTextSuffix);
       return false;
     }
     s.controls.*text = EditText(WithSeparator(value, '.', separator));

@@ -338,7 +338,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadCase{"NumberWithAComma", Start2With("focal-length=7,5"),
                 "в строке 6 focal-length — число, записанное с точкой, а не «7,5»; текст, который "
-                "не число, пишут после focal-length-text="},
+                "не число, пишут под ключом focal-length-text"},
         BadCase{"NumberKeyWithText", Start2With("scale=десять"),
                 "scale — число, записанное с точкой, а не «десять»"},
         BadCase{"BothKeysOfAnEdit", Start2Adding("focal-length-text=5"),
