@@ -118,7 +118,8 @@ void TForm1::OpenSceneAs() {
 }
 
 bool TForm1::SaveSceneTo(const QString& path) {
-  const SceneFileResult r = SaveSceneFile(CurrentScene(), LocalPath(path));
+  const SceneFileResult r =
+      SaveSceneFile(CurrentScene(), SystemDecimalSeparator(), LocalPath(path));
   if (!r.ok) {
     ReportFault(r.message);
     return false;
@@ -129,7 +130,7 @@ bool TForm1::SaveSceneTo(const QString& path) {
 
 bool TForm1::OpenSceneFile(const QString& path) {
   SavedScene scene;
-  const SceneFileResult r = LoadSceneFile(LocalPath(path), scene);
+  const SceneFileResult r = LoadSceneFile(LocalPath(path), SystemDecimalSeparator(), scene);
   if (!r.ok) {
     ReportFault(r.message);
     return false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -13,9 +14,18 @@ namespace foko {
 namespace {
 
 constexpr std::string_view kSignatureKey = "fokorama-scene";
-constexpr std::string_view kFormat = "1";
+constexpr std::string_view kFirstFormat = "1";
+constexpr std::string_view kFormat = "2";  // the one written
+// Format 2's last line: without it the file was cut short.
+constexpr std::string_view kEndKey = "end";
+constexpr std::string_view kEndValue = "fokorama-scene";
+constexpr std::string_view kTextSuffix = "-text";  // an edit that holds no number
 constexpr std::string_view kBlanks = " \t";
+constexpr std::string_view kCutShort = "сцена в нём не целиком";
+// How much of a text from the file a message quotes, in characters.
+constexpr size_t kExcerptChars = 60;
 
+// Quotes a text of the program's own: a key, a path.
 std::string Quoted(std::string_view text) {
   return "«" + std::string(text) + "»";
 }
@@ -26,12 +36,17 @@ std::string_view Trimmed(std::string_view text) {
   return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 }
 
-// The length of the UTF-8 sequence at text[i], or 0 when it is not valid
-// UTF-8 (overlong forms, surrogates and values past U+10FFFF are not).
-size_t Utf8Length(std::string_view text, size_t i) {
+struct Utf8Char {
+  size_t length = 0;  // 0: no valid UTF-8 character starts here
+  uint32_t code = 0;
+};
+
+// The UTF-8 character at text[i] (overlong forms, surrogates and values
+// past U+10FFFF are not valid).
+Utf8Char Utf8At(std::string_view text, size_t i) {
   const auto at = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
   const unsigned char b = at(i);
-  if (b < 0x80) return 1;
+  if (b < 0x80) return {1, b};
   size_t n = 0;
   uint32_t cp = 0, least = 0;
   if ((b & 0xE0) == 0xC0) {
@@ -41,15 +56,95 @@ size_t Utf8Length(std::string_view text, size_t i) {
   } else if ((b & 0xF8) == 0xF0) {
     n = 4, cp = b & 0x07, least = 0x10000;
   } else {
-    return 0;
+    return {};
   }
-  if (i + n > text.size()) return 0;
+  if (i + n > text.size()) return {};
   for (size_t k = 1; k < n; ++k) {
-    if ((at(i + k) & 0xC0) != 0x80) return 0;
+    if ((at(i + k) & 0xC0) != 0x80) return {};
     cp = (cp << 6) | (at(i + k) & 0x3F);
   }
-  if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  return n;
+  if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return {};
+  return {n, cp};
+}
+
+size_t Utf8Length(std::string_view text, size_t i) {
+  return Utf8At(text, i).length;
+}
+
+// Whether text[i…], the end of the text, is the beginning of a valid UTF-8
+// character that the end cuts off. Only the second byte of a character can
+// make it invalid, so trying every second byte and padding the rest decides.
+bool CharacterCutAt(std::string_view text, size_t i) {
+  const std::string_view rest = text.substr(i);
+  if (rest.empty() || rest.size() > 3) return false;
+  for (int second = 0x80; second <= 0xBF; ++second) {
+    std::string whole(rest);
+    if (whole.size() == 1) whole += static_cast<char>(second);
+    whole.append(4 - whole.size(), '\x80');
+    if (Utf8Length(whole, 0) > rest.size()) return true;
+  }
+  return false;
+}
+
+// A character a message must not show as it is: control characters, line
+// and paragraph separators, and the marks that reorder text.
+bool Unshowable(uint32_t c) {
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 || c == 0x200E ||
+         c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+// A byte that is no UTF-8 as \xNN.
+std::string EscapedByte(unsigned char b) {
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned>(b));
+  return hex;
+}
+
+std::string Escaped(uint32_t c) {
+  switch (c) {
+    case '\t':
+      return "\\t";
+    case '\n':
+      return "\\n";
+    case '\r':
+      return "\\r";
+    default:
+      break;
+  }
+  if (c < 0x80) return EscapedByte(static_cast<unsigned char>(c));
+  char hex[12];
+  std::snprintf(hex, sizeof hex, "\\u%04X", static_cast<unsigned>(c));
+  return hex;
+}
+
+// Quotes a text from the file: at most kExcerptChars characters, "…" where
+// it is cut, unshowable characters escaped, so that the message stays one
+// short line whatever the file holds.
+std::string Excerpt(std::string_view text) {
+  std::string shown = "«";
+  size_t chars = 0;
+  for (size_t i = 0; i < text.size();) {
+    const Utf8Char c = Utf8At(text, i);
+    std::string piece;
+    size_t width = 1;
+    if (c.length == 0) {
+      piece = EscapedByte(static_cast<unsigned char>(text[i]));
+      width = piece.size();
+    } else if (Unshowable(c.code)) {
+      piece = Escaped(c.code);
+      width = piece.size();
+    } else {
+      piece = std::string(text.substr(i, c.length));
+    }
+    if (chars + width > kExcerptChars) {
+      shown += "…";
+      break;
+    }
+    shown += piece;
+    chars += width;
+    i += std::max<size_t>(c.length, 1);
+  }
+  return shown + "»";
 }
 
 // Why the bytes are no text a person wrote, or nothing when they are.
@@ -61,7 +156,11 @@ std::optional<std::string> NotText(std::string_view bytes) {
   }
   for (size_t i = 0; i < bytes.size();) {
     const size_t n = Utf8Length(bytes, i);
-    if (n == 0) return "текст файла не в кодировке UTF-8";
+    if (n == 0) {
+      if (CharacterCutAt(bytes, i))
+        return "файл обрывается посреди символа UTF-8, " + std::string(kCutShort);
+      return "текст файла не в кодировке UTF-8";
+    }
     i += n;
   }
   return std::nullopt;
@@ -98,24 +197,44 @@ std::optional<int> ClampedInteger(std::string_view text, int lo, int hi) {
   return static_cast<int>(std::clamp<int64_t>(value, lo, hi));
 }
 
-// One key of the file: how its value is written and read.
+// text, a number as TextToFloat reads it with separator from, with its
+// decimal separator (if it has one) turned into to and nothing else changed.
+std::string WithSeparator(std::string_view text, char from, char to) {
+  std::string out(text);
+  size_t i = out.find_first_not_of(kBlanks);
+  if (i == std::string::npos) return out;
+  if (out[i] == '+' || out[i] == '-') ++i;
+  while (i < out.size() && out[i] >= '0' && out[i] <= '9') ++i;
+  if (i < out.size() && out[i] == from) out[i] = to;
+  return out;
+}
+
+bool IsNumber(std::string_view text, char decimalSeparator) {
+  return TextToFloat(text, decimalSeparator).has_value();
+}
+
+// One key of the file: how its value is written and read. A key may have an
+// alternative, another key for the same control (an edit's number or text):
+// a file holds exactly one key of each slot.
 struct Field {
   std::string key;
-  std::function<std::string(const SavedScene&)> write;
+  int slot = 0;
+  // The value, or nothing when the slot's other key is written.
+  std::function<std::optional<std::string>(const SavedScene&, char separator)> write;
   // Stores the value; false, with why set, when it is not one.
-  std::function<bool(std::string_view value, SavedScene&, std::string& why)> read;
+  std::function<bool(std::string_view value, char separator, SavedScene&, std::string& why)> read;
 };
 
 Field Choice(std::string key, std::string_view no, std::string_view yes, bool SceneControls::*down,
              bool SceneControls::*up) {
   Field f;
   f.key = std::move(key);
-  f.write = [=](const SavedScene& s) { return std::string(s.controls.*down ? yes : no); };
-  f.read = [=, key = f.key](std::string_view value, SavedScene& s, std::string& why) {
+  f.write = [=](const SavedScene& s, char) { return std::string(s.controls.*down ? yes : no); };
+  f.read = [=, key = f.key](std::string_view value, char, SavedScene& s, std::string& why) {
     value = Trimmed(value);
     if (value != no && value != yes) {
       why = key + " может быть только " + std::string(no) + " или " + std::string(yes) + ", а не " +
-            Quoted(value);
+            Excerpt(value);
       return false;
     }
     s.controls.*down = value == yes;
@@ -125,13 +244,47 @@ Field Choice(std::string key, std::string_view no, std::string_view yes, bool Sc
   return f;
 }
 
-Field Edit(std::string key, std::string SceneControls::*text) {
+// Format 1: the edit's text exactly as typed.
+Field TypedEdit(std::string key, std::string SceneControls::*text) {
   Field f;
   f.key = std::move(key);
-  f.write = [=](const SavedScene& s) { return s.controls.*text; };
-  f.read = [=](std::string_view value, SavedScene& s, std::string&) {
+  f.write = [=](const SavedScene& s, char) { return s.controls.*text; };
+  f.read = [=](std::string_view value, char, SavedScene& s, std::string&) {
     s.controls.*text = EditText(value);
     return true;
+  };
+  return f;
+}
+
+// Format 2: an edit that holds a number, written with a point.
+Field NumberEdit(std::string key, std::string SceneControls::*text) {
+  Field f;
+  f.key = std::move(key);
+  f.write = [=](const SavedScene& s, char separator) -> std::optional<std::string> {
+    const std::string& typed = s.controls.*text;
+    if (!IsNumber(typed, separator)) return std::nullopt;
+    return WithSeparator(typed, separator, '.');
+  };
+  f.read = [=, key = f.key](std::string_view value, char separator, SavedScene& s,
+                            std::string& why) {
+    if (!IsNumber(value, '.')) {
+      why = key + " — число, записанное с точкой, а не " + Excerpt(Trimmed(value)) +
+            "; текст, который не число, пишут под ключом " + key + std::string(kTextSuffix);
+      return false;
+    }
+    s.controls.*text = EditText(WithSeparator(value, '.', separator));
+    return true;
+  };
+  return f;
+}
+
+// Format 2: an edit that holds no number, its text exactly as typed.
+Field TextEdit(std::string key, std::string SceneControls::*text) {
+  Field f = TypedEdit(std::move(key), text);
+  f.write = [=](const SavedScene& s, char separator) -> std::optional<std::string> {
+    const std::string& typed = s.controls.*text;
+    if (IsNumber(typed, separator)) return std::nullopt;
+    return typed;
   };
   return f;
 }
@@ -139,14 +292,14 @@ Field Edit(std::string key, std::string SceneControls::*text) {
 Field Whole(std::string key, int lo, int hi, std::function<int&(SavedScene&)> slot) {
   Field f;
   f.key = std::move(key);
-  f.write = [=](const SavedScene& s) {
+  f.write = [=](const SavedScene& s, char) {
     SavedScene copy = s;
     return std::to_string(slot(copy));
   };
-  f.read = [=, key = f.key](std::string_view value, SavedScene& s, std::string& why) {
+  f.read = [=, key = f.key](std::string_view value, char, SavedScene& s, std::string& why) {
     const std::optional<int> v = ClampedInteger(value, lo, hi);
     if (!v) {
-      why = key + " — целое число, а не " + Quoted(Trimmed(value));
+      why = key + " — целое число, а не " + Excerpt(Trimmed(value));
       return false;
     }
     slot(s) = *v;
@@ -155,49 +308,120 @@ Field Whole(std::string key, int lo, int hi, std::function<int&(SavedScene&)> sl
   return f;
 }
 
-Field Box(Check box) {
+Field Box(std::string key, Check box, std::string_view yes, std::string_view no) {
   Field f;
-  f.key = "CheckBox" + std::to_string(static_cast<int>(box));
-  f.write = [box](const SavedScene& s) { return std::string(s.controls.checks[box] ? "1" : "0"); };
-  f.read = [box, key = f.key](std::string_view value, SavedScene& s, std::string& why) {
+  f.key = std::move(key);
+  f.write = [=](const SavedScene& s, char) {
+    return std::string(s.controls.checks[box] ? yes : no);
+  };
+  f.read = [=, key = f.key](std::string_view value, char, SavedScene& s, std::string& why) {
     value = Trimmed(value);
-    if (value != "0" && value != "1") {
-      why = key + " может быть только 1 (отмечен) или 0, а не " + Quoted(value);
+    if (value != yes && value != no) {
+      why = key + " может быть только " + std::string(yes) + " (отмечен) или " + std::string(no) +
+            ", а не " + Excerpt(value);
       return false;
     }
-    s.controls.checks[box] = value == "1";
+    s.controls.checks[box] = value == yes;
     return true;
   };
   return f;
 }
 
-// In the order they are written.
-const std::vector<Field>& Fields() {
-  static const std::vector<Field> fields = [] {
-    std::vector<Field> f;
-    f.push_back(
-        Choice("lens", "converging", "diverging", &SceneControls::SpeedButton2Down, nullptr));
-    f.push_back(Choice("object", "segment", "point", &SceneControls::SpeedButton4Down,
-                       &SceneControls::SpeedButton3Down));
-    f.push_back(Edit("Edit1", &SceneControls::Edit1));
-    f.push_back(Edit("Edit2", &SceneControls::Edit2));
-    f.push_back(Edit("Edit3", &SceneControls::Edit3));
-    f.push_back(Whole("TrackBar1", 0, kDistanceMax,
-                      [](SavedScene& s) -> int& { return s.controls.TrackBar1; }));
-    f.push_back(Whole("TrackBar2", 0, kHeightMax,
-                      [](SavedScene& s) -> int& { return s.controls.TrackBar2; }));
-    f.push_back(Whole("TrackBar3", 0, kHeightMax,
-                      [](SavedScene& s) -> int& { return s.controls.TrackBar3; }));
-    for (const Check box : kChecks) f.push_back(Box(box));
-    f.push_back(Whole("zoom", INT_MIN, INT_MAX, [](SavedScene& s) -> int& { return s.zoom; }));
-    return f;
-  }();
+// Gives each field but an edit's text key a slot of its own.
+std::vector<Field> InSlots(std::vector<Field> fields) {
+  int slot = -1;
+  for (Field& f : fields) {
+    if (!f.key.ends_with(kTextSuffix)) ++slot;
+    f.slot = slot;
+  }
   return fields;
+}
+
+Field Lens() {
+  return Choice("lens", "converging", "diverging", &SceneControls::SpeedButton2Down, nullptr);
+}
+Field Object() {
+  return Choice("object", "segment", "point", &SceneControls::SpeedButton4Down,
+                &SceneControls::SpeedButton3Down);
+}
+Field Slider(std::string key, int SceneControls::*position, int hi) {
+  return Whole(std::move(key), 0, hi, [=](SavedScene& s) -> int& { return s.controls.*position; });
+}
+Field Zoom() {
+  return Whole("zoom", INT_MIN, INT_MAX, [](SavedScene& s) -> int& { return s.zoom; });
+}
+
+// Format 1's keys, named after the window's controls.
+const std::vector<Field>& FirstFields() {
+  static const std::vector<Field> fields = InSlots([] {
+    std::vector<Field> f{Lens(), Object()};
+    f.push_back(TypedEdit("Edit1", &SceneControls::Edit1));
+    f.push_back(TypedEdit("Edit2", &SceneControls::Edit2));
+    f.push_back(TypedEdit("Edit3", &SceneControls::Edit3));
+    f.push_back(Slider("TrackBar1", &SceneControls::TrackBar1, kDistanceMax));
+    f.push_back(Slider("TrackBar2", &SceneControls::TrackBar2, kHeightMax));
+    f.push_back(Slider("TrackBar3", &SceneControls::TrackBar3, kHeightMax));
+    for (const Check box : kChecks)
+      f.push_back(Box("CheckBox" + std::to_string(static_cast<int>(box)), box, "1", "0"));
+    f.push_back(Zoom());
+    return f;
+  }());
+  return fields;
+}
+
+// Format 2's keys, named after what they set, in the order they are written.
+const std::vector<Field>& Fields() {
+  static const std::vector<Field> fields = InSlots([] {
+    std::vector<Field> f{Lens(), Object()};
+    const auto edit = [&](const std::string& key, std::string SceneControls::*text) {
+      f.push_back(NumberEdit(key, text));
+      f.push_back(TextEdit(key + std::string(kTextSuffix), text));
+    };
+    edit("focal-length", &SceneControls::Edit1);
+    edit("scale", &SceneControls::Edit2);
+    edit("decimals", &SceneControls::Edit3);
+    f.push_back(Slider("distance", &SceneControls::TrackBar1, kDistanceMax));
+    f.push_back(Slider("height-h1", &SceneControls::TrackBar2, kHeightMax));
+    f.push_back(Slider("height-h3", &SceneControls::TrackBar3, kHeightMax));
+    for (const Check box : {Check::Ray1, Check::Ray2, Check::Ray3, Check::Ray4, Check::Ray5})
+      f.push_back(Box("rays-" + std::to_string(static_cast<int>(box)), box, "yes", "no"));
+    f.push_back(Box("point-o", Check::PointO, "yes", "no"));
+    f.push_back(Box("labels-ab", Check::LabelsAB, "yes", "no"));
+    f.push_back(Box("points-c", Check::PointC, "yes", "no"));
+    f.push_back(Box("points-d", Check::PointD, "yes", "no"));
+    f.push_back(Box("labels-a1b1", Check::LabelsA1B1, "yes", "no"));
+    f.push_back(Zoom());
+    return f;
+  }());
+  return fields;
+}
+
+// The key and the value of a line, or nothing when it has no '='.
+std::optional<std::pair<std::string_view, std::string_view>> KeyValue(std::string_view line) {
+  const size_t at = line.find('=');
+  if (at == std::string_view::npos) return std::nullopt;
+  return std::pair{Trimmed(line.substr(0, at)), line.substr(at + 1)};
+}
+
+bool IsEndLine(std::string_view line) {
+  const auto kv = KeyValue(line);
+  return kv && kv->first == kEndKey && Trimmed(kv->second) == kEndValue;
+}
+
+std::string EndLine() {
+  return std::string(kEndKey) + "=" + std::string(kEndValue);
+}
+
+// Whether a whole line break ends the bytes: a lone CR ends a file only when
+// its lines do not end with CR LF, else it is a CR LF cut in two.
+bool EndsWithLineBreak(std::string_view bytes) {
+  if (bytes.ends_with('\n')) return true;
+  return bytes.ends_with('\r') && bytes.find("\r\n") == std::string_view::npos;
 }
 
 }  // namespace
 
-SceneReadResult ReadSceneFile(std::string_view bytes) {
+SceneReadResult ReadSceneFile(std::string_view bytes, char decimalSeparator) {
   const auto fail = [](std::string reason) { return SceneReadResult{std::nullopt, reason}; };
   if (bytes.size() > kSceneFileMaxBytes)
     return fail("файл больше 1 МБ, сцена так велика не бывает");
@@ -208,65 +432,109 @@ SceneReadResult ReadSceneFile(std::string_view bytes) {
   LineList lines;
   lines.SetText(bytes);
   const auto blank = [&](int i) { return Trimmed(lines.Line(i)).empty(); };
+  const auto comment = [&](int i) { return blank(i) || Trimmed(lines.Line(i)).front() == '#'; };
   bool empty = true;
   for (int i = 0; i < lines.Count() && empty; ++i) empty = blank(i);
   if (empty) return fail("файл пуст");
   // A file cut short ends without a line break, often inside a line.
   const bool cut = !bytes.ends_with('\n') && !bytes.ends_with('\r');
   const std::string cutShort = "; возможно, файл записан не до конца";
+  const std::string signature = std::string(kSignatureKey) + "=";
 
   const std::string& first = lines.Line(0);
+  // Cut inside the first line: the text so far could still become one.
+  if (cut && lines.Count() == 1 && signature.starts_with(first))
+    return fail("файл обрывается, " + std::string(kCutShort));
   const size_t eq = first.find('=');
   if (eq == std::string::npos || Trimmed(std::string_view(first).substr(0, eq)) != kSignatureKey)
     return fail("это не сцена Фокорамы: первая строка не " +
-                Quoted(std::string(kSignatureKey) + "=" + std::string(kFormat)));
+                Quoted(signature + std::string(kFirstFormat)) + " и не " +
+                Quoted(signature + std::string(kFormat)));
   const std::string_view format = Trimmed(std::string_view(first).substr(eq + 1));
-  if (format != kFormat)
-    return fail("сцена записана в формате " + Quoted(format) +
-                ", а эта версия программы знает только формат " + std::string(kFormat));
+  if (format != kFirstFormat && format != kFormat)
+    return fail("сцена записана в формате " + Excerpt(format) +
+                ", а эта версия программы знает только форматы " + std::string(kFirstFormat) +
+                " и " + std::string(kFormat));
+  const bool firstFormat = format == kFirstFormat;
+
+  // Format 2 ends with its end line and a line break; after them may come
+  // only what a reader skips anyway.
+  int last = lines.Count() - 1;  // the scene's last line
+  if (!firstFormat) {
+    int end = 1;
+    while (end < lines.Count() && !IsEndLine(lines.Line(end))) ++end;
+    if (end == lines.Count())
+      return fail("файл обрывается, " + std::string(kCutShort) + ": нет последней строки " +
+                  Quoted(EndLine()));
+    if (end == lines.Count() - 1 && !EndsWithLineBreak(bytes))
+      return fail("файл обрывается, " + std::string(kCutShort) + ": после строки " +
+                  Quoted(EndLine()) + " нет перевода строки");
+    for (int i = end + 1; i < lines.Count(); ++i) {
+      if (!comment(i))
+        return fail("строка " + std::to_string(i + 1) + " " + Excerpt(Trimmed(lines.Line(i))) +
+                    " стоит после конца сцены, строки " + Quoted(EndLine()));
+    }
+    last = end - 1;
+  }
 
   SavedScene scene;
-  const std::vector<Field>& fields = Fields();
-  std::vector<int> seenAt(fields.size(), 0);  // the line of each key, from 1
-  for (int i = 1; i < lines.Count(); ++i) {
+  const std::vector<Field>& fields = firstFormat ? FirstFields() : Fields();
+  const size_t slots = static_cast<size_t>(fields.back().slot) + 1;
+  std::vector<int> seenAt(slots, 0);                  // the line of each slot's key, from 1
+  std::vector<const Field*> seenKey(slots, nullptr);  // and which key it was
+  for (int i = 1; i <= last; ++i) {
+    if (comment(i)) continue;
     const std::string_view line = lines.Line(i);
-    const std::string_view trimmed = Trimmed(line);
-    if (trimmed.empty() || trimmed.front() == '#') continue;
     const std::string lineNo = std::to_string(i + 1);
-    const size_t at = line.find('=');
-    if (at == std::string_view::npos) {
+    const auto kv = KeyValue(line);
+    if (!kv) {
       if (cut && i == lines.Count() - 1)
-        return fail("файл обрывается на строке " + lineNo + " " + Quoted(trimmed) + cutShort);
-      return fail("строка " + lineNo + " " + Quoted(trimmed) + " не вида ключ=значение");
+        return fail("файл обрывается на строке " + lineNo + " " + Excerpt(Trimmed(line)) +
+                    cutShort);
+      return fail("строка " + lineNo + " " + Excerpt(Trimmed(line)) + " не вида ключ=значение");
     }
-    const std::string_view key = Trimmed(line.substr(0, at));
+    const std::string_view key = kv->first, value = kv->second;
+    if (!firstFormat && key == kEndKey)
+      return fail("в строке " + lineNo + " " + std::string(kEndKey) + " может быть только " +
+                  std::string(kEndValue) + ", а не " + Excerpt(Trimmed(value)));
     const auto field =
         std::find_if(fields.begin(), fields.end(), [&](const Field& f) { return f.key == key; });
     if (field == fields.end()) continue;  // a newer program's key
-    int& seen = seenAt[static_cast<size_t>(field - fields.begin())];
-    if (seen)
-      return fail("ключ " + Quoted(key) + " записан дважды: в строках " + std::to_string(seen) +
-                  " и " + lineNo);
-    seen = i + 1;
+    const auto slot = static_cast<size_t>(field->slot);
+    if (seenAt[slot]) {
+      if (seenKey[slot] == &*field)
+        return fail("ключ " + Quoted(key) + " записан дважды: в строках " +
+                    std::to_string(seenAt[slot]) + " и " + lineNo);
+      return fail("ключи " + Quoted(seenKey[slot]->key) + " и " + Quoted(key) +
+                  " задают одно и то же поле, а записаны оба: в строках " +
+                  std::to_string(seenAt[slot]) + " и " + lineNo);
+    }
+    seenAt[slot] = i + 1;
+    seenKey[slot] = &*field;
     std::string why;
-    if (!field->read(line.substr(at + 1), scene, why))
+    if (!field->read(value, decimalSeparator, scene, why))
       return fail("в строке " + lineNo + " " + why);
   }
-  for (size_t k = 0; k < fields.size(); ++k)
-    if (!seenAt[k]) return fail("в файле нет строки " + Quoted(fields[k].key + "=…") + cutShort);
+  for (const Field& f : fields) {
+    if (seenAt[static_cast<size_t>(f.slot)]) continue;
+    return fail("в файле нет строки " + Quoted(f.key + "=…") + (firstFormat ? cutShort : ""));
+  }
   return {scene, {}};
 }
 
-LineList WriteSceneFile(const SavedScene& scene) {
+LineList WriteSceneFile(const SavedScene& scene, char decimalSeparator) {
   LineList list;
   list.Append(std::string(kSignatureKey) + "=" + std::string(kFormat));
   list.Append("# Сцена программы " + std::string(kProgramName) +
               ": ключ=значение, по одному в строке");
-  for (const Field& f : Fields()) list.Append(f.key + "=" + f.write(scene));
+  list.Append("# Дробные числа — с точкой: 7.5; последняя строка — " + EndLine());
+  for (const Field& f : Fields())
+    if (const auto value = f.write(scene, decimalSeparator)) list.Append(f.key + "=" + *value);
+  list.Append(EndLine());
   return list;
 }
 
-SceneFileResult LoadSceneFile(const std::string& path, SavedScene& scene) {
+SceneFileResult LoadSceneFile(const std::string& path, char decimalSeparator, SavedScene& scene) {
   const auto fail = [&](const std::string& reason) {
     return SceneFileResult{false, "Не удалось открыть сцену " + Quoted(path) + ": " + reason + "."};
   };
@@ -285,15 +553,16 @@ SceneFileResult LoadSceneFile(const std::string& path, SavedScene& scene) {
     case ReadStatus::Failed:
       return fail("файл не удаётся прочитать");
   }
-  SceneReadResult read = ReadSceneFile(bytes);
+  SceneReadResult read = ReadSceneFile(bytes, decimalSeparator);
   if (!read.scene) return fail(read.reason);
   scene = *read.scene;
   return {};
 }
 
-SceneFileResult SaveSceneFile(const SavedScene& scene, const std::string& path) {
+SceneFileResult SaveSceneFile(const SavedScene& scene, char decimalSeparator,
+                              const std::string& path) {
   std::string reason;
-  if (SaveTextFile(WriteSceneFile(scene), path, &reason)) return {};
+  if (SaveTextFile(WriteSceneFile(scene, decimalSeparator), path, &reason)) return {};
   std::string text = "Не удалось сохранить сцену в файл " + Quoted(path);
   if (!reason.empty()) text += ": " + reason;
   return {false, text + "."};

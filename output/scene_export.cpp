@@ -68,7 +68,8 @@ int ExportScene(const CommandLine& line, QSize defaultArea) {
 
   SavedScene scene;
   if (!line.scene.empty()) {
-    if (const SceneFileResult r = LoadSceneFile(line.scene, scene); !r.ok) {
+    if (const SceneFileResult r = LoadSceneFile(line.scene, SystemDecimalSeparator(), scene);
+        !r.ok) {
       reporter.Error(kProgramName, r.message);
       return 1;
     }

@@ -147,16 +147,17 @@ TEST_F(SceneWindow, BadFileGivesOneMessageAndLeavesTheScene) {
   const QImage picture = Screen();
   SavedScene other;
   other.controls.TrackBar1 = 7;
-  std::string text = WriteSceneFile(other).Text();
-  text.resize(text.size() - 20);  // cut short
+  std::string text = WriteSceneFile(other, '.').Text();
+  ASSERT_TRUE(text.ends_with("zoom=100\r\nend=fokorama-scene\r\n"));
+  text.resize(text.size() - 23);  // cut short inside the zoom, "zoom=10"
   ASSERT_TRUE(WriteBytes(Path("обрыв.fokorama"), text));
 
   EXPECT_FALSE(form->OpenSceneFile(QString::fromStdString(Path("обрыв.fokorama"))));
   ASSERT_EQ(reporter.boxes.size(), 1u);
   EXPECT_EQ(reporter.boxes[0].first, "Фокорама");
-  EXPECT_EQ(reporter.boxes[0].second,
-            "Не удалось открыть сцену «" + Path("обрыв.fokorama") +
-                "»: файл обрывается на строке 20 «Chec»; возможно, файл записан не до конца.");
+  EXPECT_EQ(reporter.boxes[0].second, "Не удалось открыть сцену «" + Path("обрыв.fokorama") +
+                                          "»: файл обрывается, сцена в нём не целиком: нет "
+                                          "последней строки «end=fokorama-scene».");
   EXPECT_EQ(form->CurrentScene(), before);
   EXPECT_EQ(Screen(), picture);
 }
@@ -165,9 +166,9 @@ TEST_F(SceneWindow, OutOfRangeValuesAreTakenAsTheControlsWould) {
   SavedScene s;
   s.controls.Edit1 = "abc";
   s.zoom = 170;  // not a zoom step: the plain picture
-  LineList list = WriteSceneFile(s);
+  LineList list = WriteSceneFile(s, '.');
   for (int i = 0; i < list.Count(); ++i)
-    if (list.Line(i).starts_with("TrackBar2=")) list.SetLine(i, "TrackBar2=900");
+    if (list.Line(i).starts_with("height-h1=")) list.SetLine(i, "height-h1=900");
   ASSERT_TRUE(WriteBytes(Path("a.fokorama"), list.Text()));
   form->SetZoom(200);
   ASSERT_TRUE(form->OpenSceneFile(QString::fromStdString(Path("a.fokorama"))));

@@ -48,9 +48,11 @@ class ExportCommand : public ::testing::Test {
     int exitCode = -1;
     QString out, err;
   };
-  Run Program(const QStringList& args) const {
+  // locale, when given, is the desktop's (LC_ALL).
+  Run Program(const QStringList& args, const QString& locale = {}) const {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!locale.isEmpty()) env.insert(QStringLiteral("LC_ALL"), locale);
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
@@ -111,7 +113,7 @@ TEST_F(ExportCommand, WritesThePngTheWindowSaves) {
     SCOPED_TRACE(row.name);
     QSize area;
     const QByteArray window = WindowPng(row.scene, area);
-    ASSERT_TRUE(SaveSceneFile(row.scene, Path("урок.fokorama")).ok);
+    ASSERT_TRUE(SaveSceneFile(row.scene, '.', Path("урок.fokorama")).ok);
     const QString out = QString::fromStdString(Path("рисунок.png"));
     const Run run = Program({QString::fromStdString(Path("урок.fokorama")),
                              QStringLiteral("--export"), out, QStringLiteral("--size"),
@@ -134,7 +136,7 @@ TEST_F(ExportCommand, WritesThePngTheWindowSaves) {
 }
 
 TEST_F(ExportCommand, SvgAndPdfAreDocumentsOfTheAreaSize) {
-  ASSERT_TRUE(SaveSceneFile(SavedScene{}, Path("a.fokorama")).ok);
+  ASSERT_TRUE(SaveSceneFile(SavedScene{}, '.', Path("a.fokorama")).ok);
   for (const char* name : {"a.svg", "a.pdf"}) {
     SCOPED_TRACE(name);
     const Run run = Program({QString::fromStdString(Path("a.fokorama")), QStringLiteral("--export"),
@@ -152,11 +154,52 @@ TEST_F(ExportCommand, SvgAndPdfAreDocumentsOfTheAreaSize) {
   }
 }
 
+// A scene saved on a desktop with a decimal comma draws on one with a point,
+// and on one with a comma again, as the numbers typed there would: as a
+// format 1 file, which holds the edits as typed, draws.
+TEST_F(ExportCommand, SceneSavedWithACommaDrawsAsTypedUnderEveryLocale) {
+  SavedScene scene;
+  scene.controls.Edit1 = "7,5";
+  scene.controls.Edit2 = "12,5";
+  ASSERT_TRUE(SaveSceneFile(scene, ',', Path("запятая.fokorama")).ok);
+  const auto typed = [](const char* f, const char* k) {
+    return "fokorama-scene=1\nlens=converging\nobject=segment\nEdit1=" + std::string(f) +
+           "\nEdit2=" + k +
+           "\nEdit3=2\nTrackBar1=150\nTrackBar2=150\nTrackBar3=0\n"
+           "CheckBox1=1\nCheckBox2=1\nCheckBox3=1\nCheckBox4=1\nCheckBox5=1\nCheckBox6=0\n"
+           "CheckBox7=0\nCheckBox8=0\nCheckBox9=0\nCheckBox10=0\nzoom=100\n";
+  };
+  const struct {
+    const char* locale;
+    std::string typed;
+  } rows[] = {
+      {"ru_RU.UTF-8", typed("7,5", "12,5")},
+      {"C.UTF-8", typed("7.5", "12.5")},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.locale);
+    ASSERT_TRUE(WriteBytes(Path("набрано.fokorama"), row.typed));
+    QByteArray pictures[2];
+    for (int i = 0; i < 2; ++i) {
+      const char* name = i == 0 ? "запятая" : "набрано";
+      const QString out = QString::fromStdString(Path(name) + ".png");
+      const Run run = Program({QString::fromStdString(Path(name) + ".fokorama"),
+                               QStringLiteral("--export"), out, QStringLiteral("--size=600x300")},
+                              QString::fromUtf8(row.locale));
+      ASSERT_EQ(run.exitCode, 0) << name << ": " << run.err.toStdString();
+      EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+      pictures[i] = QByteArray::fromStdString(ReadBytes(out.toStdString()));
+    }
+    EXPECT_FALSE(pictures[0].isEmpty());
+    EXPECT_TRUE(pictures[0] == pictures[1]) << "the PNG files differ";
+  }
+}
+
 TEST_F(ExportCommand, WrongArgumentOrSceneIsOneLineAndAnExitCode) {
   ASSERT_TRUE(WriteBytes(Path("damaged.fokorama"), "fokorama-scene=1\nlens=converging\n"));
   SavedScene zeroScale;
   zeroScale.controls.Edit2 = "0";
-  ASSERT_TRUE(SaveSceneFile(zeroScale, Path("k0.fokorama")).ok);
+  ASSERT_TRUE(SaveSceneFile(zeroScale, '.', Path("k0.fokorama")).ok);
   const QString png = QString::fromStdString(Path("out.png"));
   const auto scene = [this](const char* name) { return QString::fromStdString(Path(name)); };
   const struct {
