@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QStringDecoder>
 #include <cmath>
 
 namespace foko {
@@ -21,7 +22,13 @@ std::optional<std::string> StringField(const QJsonObject& o, const char* key,
                                        std::size_t maxBytes) {
   const QJsonValue v = o.value(QLatin1String(key));
   if (!v.isString()) return std::nullopt;
-  std::string s = v.toString().toStdString();
+  // Qt's parser drops a leading byte order mark from a string without
+  // escapes and keeps it in one with them; dropping every leading one reads
+  // both alike.
+  QString text = v.toString();
+  qsizetype marks = 0;
+  while (marks < text.size() && text[marks] == QChar(0xFEFF)) ++marks;
+  std::string s = text.remove(0, marks).toStdString();
   if (s.size() > maxBytes) return std::nullopt;
   return s;
 }
@@ -98,8 +105,11 @@ std::string_view KindName(VerdictKind kind) {
   return "image-missed";
 }
 
+// UTF-8 to a QString as it is: QString::fromUtf8 would drop a leading byte
+// order mark, and a message must be written as it was read.
 QString Q(std::string_view s) {
-  return QString::fromUtf8(s.data(), qsizetype(s.size()));
+  QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+  return decoder.decode(QByteArrayView(s.data(), qsizetype(s.size())));
 }
 
 // The task as the page draws its question: the controls by the names the

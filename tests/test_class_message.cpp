@@ -34,6 +34,16 @@ TEST(ParseClientMessage, ReadsTheThreeMessages) {
        AnswerMessage{kToken, 3, {ScenePoint{7.25, -10}}}},
       {"no image", R"({"type":"answer","token":")" + kToken + R"(","task":1,"none":true})",
        AnswerMessage{kToken, 1, {}}},
+      // Found by fuzz_class_message: Qt's parser keeps a leading byte order
+      // mark in a string with escapes and drops it from one without.
+      {"a name starting with byte order marks",
+       "{\"type\":\"join\",\"code\":\"1\",\"name\":\"\xEF\xBB\xBF\xEF\xBB\xBF"
+       "a\"}",
+       JoinMessage{"1", "a"}},
+      {"the same with an escape",
+       "{\"type\":\"join\",\"code\":\"1\",\"name\":\"\xEF\xBB\xBF"
+       "a\\u0041\"}",
+       JoinMessage{"1", "aA"}},
   };
   for (const Row& row : rows) {
     const ParsedMessage parsed = ParseClientMessage(row.json, kLimit);
