@@ -15,7 +15,8 @@ seconds=${1:-${FUZZ_SECONDS:-60}}
 shift || true
 targets=("$@")
 if ((${#targets[@]} == 0)); then
-  targets=(fuzz_text_to_int fuzz_edit_numbers fuzz_settings_text fuzz_redraw fuzz_scene_file)
+  targets=(fuzz_text_to_int fuzz_edit_numbers fuzz_settings_text fuzz_redraw fuzz_scene_file
+    fuzz_class_message)
 fi
 
 cmake --preset fuzz >/dev/null

@@ -5,10 +5,11 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl1-mesa-dev
+  qt6-httpserver-dev qt6-websockets-dev libqrencode-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 qt6-translations-l10n locales
   xvfb xdotool imagemagick x11-utils poppler-utils
-  desktop-file-utils appstream dpkg-dev shared-mime-info
+  desktop-file-utils appstream dpkg-dev shared-mime-info zbar-tools
   clang-14 libclang-rt-14-dev python3
 )
 missing=()
