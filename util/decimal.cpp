@@ -1,7 +1,7 @@
 #include "util/decimal.h"
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace foko {
@@ -60,7 +60,8 @@ std::string DecimalText(Natural n) {
 }  // namespace
 
 Decimal ExactDecimal(double v) {
-  const auto bits = std::bit_cast<uint64_t>(v);
+  uint64_t bits = 0;
+  std::memcpy(&bits, &v, sizeof bits);
   Decimal d;
   d.negative = bits >> 63;
   const int field = static_cast<int>((bits >> 52) & 0x7FF);

@@ -144,6 +144,34 @@ uint64_t Divide(uint64_t hi, uint64_t lo, uint64_t d, uint64_t& remainder) {
   return q1 << 32 | q0;
 }
 
+// floor(sqrt(n)) for n ≥ 2^62, and n − root² in rest: the root of n's
+// upper half digit by digit, two bits of it for each bit of the root, then
+// its lower 16 bits in one division (Zimmermann's Karatsuba square root:
+// with n ≥ 2^62 the estimate is at most one too large).
+uint64_t RootOfWord(uint64_t n, uint64_t& rest) {
+  uint64_t root = 0, r = 0, bits = n;
+  for (int i = 0; i < 16; ++i) {
+    r = (r << 2) | (bits >> 62);
+    bits <<= 2;
+    const uint64_t trial = (root << 2) | 1;
+    const uint64_t take = r >= trial;
+    r -= trial & (0 - take);
+    root = (root << 1) | take;
+  }
+  const uint64_t x = (r << 16) | ((n >> 16) & 0xFFFF);
+  const uint64_t q = x / (2 * root);
+  const uint64_t u = x % (2 * root);
+  root = (root << 16) + q;
+  // n − root² = u · 2^16 + (n's lowest 16 bits) − q², which may be negative.
+  auto left = static_cast<int64_t>((u << 16) | (n & 0xFFFF)) - static_cast<int64_t>(q * q);
+  if (left < 0) {
+    --root;
+    left += static_cast<int64_t>(2 * root + 1);
+  }
+  rest = static_cast<uint64_t>(left);
+  return root;
+}
+
 Extended Add(Extended x, Extended y, bool subtract) {
   Parts a = Unpack(x), b = Unpack(y);
   if (IsNaNOrUnsupported(a) || IsNaNOrUnsupported(b)) return NaNResult(a, b);
@@ -336,22 +364,28 @@ Extended sqrt(Extended x) {
   // sqrt(N) · 2^((t − s) / 2), and sqrt(N) lies in [2^63, 2^64).
   const int t = p.e - kBias - 63;
   const int s = (t & 1) ? 63 : 64;
-  uint64_t nHi = s == 64 ? p.m : p.m >> 1, nLo = s == 64 ? 0 : p.m << 63;
-  // Digit by digit, two bits of N for each bit of the root; the remainder
-  // N − root² stays below 2^66.
-  uint64_t root = 0, restHi = 0, restLo = 0;
-  for (int i = 0; i < 64; ++i) {
-    restHi = (restHi << 2) | (restLo >> 62);
-    restLo = (restLo << 2) | (nHi >> 62);
-    nHi = (nHi << 2) | (nLo >> 62);
-    nLo <<= 2;
-    const uint64_t trialHi = root >> 62, trialLo = (root << 2) | 1;
-    root <<= 1;
-    if (restHi > trialHi || (restHi == trialHi && restLo >= trialLo)) {
-      restHi -= trialHi + (restLo < trialLo);
-      restLo -= trialLo;
-      root |= 1;
-    }
+  const uint64_t nHi = s == 64 ? p.m : p.m >> 1, nLo = s == 64 ? 0 : p.m << 63;
+  uint64_t rest = 0;
+  const uint64_t high = RootOfWord(nHi, rest);
+  // The root's lower 32 bits in one division: q = (rest · 2^32 + L1) /
+  // (2 high), with N's lower word L1 · 2^32 + L0. As nHi ≥ 2^62, root is
+  // then at most one too large (Zimmermann's Karatsuba square root), even
+  // 2^64, which wraps to 0 and back.
+  const uint64_t half = (rest << 31) | (nLo >> 33);
+  const uint64_t q = half / high;
+  const uint64_t u = 2 * (half % high) + ((nLo >> 32) & 1);
+  uint64_t root = (high << 32) + q;
+  // N − root² = u · 2^32 + L0 − q², below 2^66, modulo 2^128.
+  const Wide square = Multiply(q, q);
+  uint64_t restHi = u >> 32, restLo = (u << 32) | (nLo & kLow32);
+  const bool tooLarge = restHi < square.hi || (restHi == square.hi && restLo < square.lo);
+  restHi -= square.hi + (restLo < square.lo);
+  restLo -= square.lo;
+  if (tooLarge) {
+    --root;
+    const uint64_t add = (root << 1) | 1;  // (root + 1)² − root² = 2 root + 1
+    restLo += add;
+    restHi += (root >> 63) + (restLo < add);
   }
   // sqrt(N) ≥ root + 1/2 exactly when the remainder exceeds root; it is
   // never a tie.
@@ -454,22 +488,22 @@ Extended::operator double() const {
   const uint64_t sign = p.negative ? kTop : 0;
   switch (p.kind) {
     case Kind::Zero:
-      return std::bit_cast<double>(sign);
+      return BitCast<double>(sign);
     case Kind::Infinity:
-      return std::bit_cast<double>(sign | uint64_t{0x7FF} << 52);
+      return BitCast<double>(sign | uint64_t{0x7FF} << 52);
     case Kind::NaN:
       // Quiet, with the upper 51 bits of the payload.
-      return std::bit_cast<double>(sign | uint64_t{0xFFF} << 51 | (p.m & (kQuiet - 1)) >> 11);
+      return BitCast<double>(sign | uint64_t{0xFFF} << 51 | (p.m & (kQuiet - 1)) >> 11);
     case Kind::Unsupported:
-      return std::bit_cast<double>(uint64_t{0xFFF8} << 48);
+      return BitCast<double>(uint64_t{0xFFF8} << 48);
     case Kind::Finite:
       break;
   }
   int exponent = p.e - kBias;  // of the leading bit
-  if (exponent > 1023) return std::bit_cast<double>(sign | uint64_t{0x7FF} << 52);
+  if (exponent > 1023) return BitCast<double>(sign | uint64_t{0x7FF} << 52);
   // The bits beyond the double's 53 (more below its normal range) go.
   const int drop = exponent >= -1022 ? 11 : 11 + (-1022 - exponent);
-  if (drop > 64) return std::bit_cast<double>(sign);
+  if (drop > 64) return BitCast<double>(sign);
   uint64_t kept = 0;
   bool up = false;
   if (drop == 64) {
@@ -480,14 +514,14 @@ Extended::operator double() const {
     up = rest > half || (rest == half && (kept & 1));
   }
   kept += up;
-  if (exponent < -1022) return std::bit_cast<double>(sign | kept);  // 2^52 is the smallest normal
+  if (exponent < -1022) return BitCast<double>(sign | kept);  // 2^52 is the smallest normal
   if (kept >> 53) {
     kept >>= 1;
     ++exponent;
-    if (exponent > 1023) return std::bit_cast<double>(sign | uint64_t{0x7FF} << 52);
+    if (exponent > 1023) return BitCast<double>(sign | uint64_t{0x7FF} << 52);
   }
-  return std::bit_cast<double>(sign | static_cast<uint64_t>(exponent + 1023) << 52 |
-                               (kept & ((uint64_t{1} << 52) - 1)));
+  return BitCast<double>(sign | static_cast<uint64_t>(exponent + 1023) << 52 |
+                         (kept & ((uint64_t{1} << 52) - 1)));
 }
 
 }  // namespace foko

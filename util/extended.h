@@ -21,12 +21,22 @@
 
 namespace foko {
 
+// std::bit_cast where the C++ library has it (emscripten 3.1.6's has not).
+template <class To, class From>
+constexpr To BitCast(const From& from) {
+#ifdef __cpp_lib_bit_cast
+  return std::bit_cast<To>(from);
+#else
+  return __builtin_bit_cast(To, from);
+#endif
+}
+
 class Extended {
  public:
   constexpr Extended() = default;  // +0
   // Exact, as on the x87 (a signalling NaN comes in quiet).
-  constexpr Extended(double v) { FromDouble(std::bit_cast<uint64_t>(v)); }
-  constexpr Extended(float v) { FromFloat(std::bit_cast<uint32_t>(v)); }
+  constexpr Extended(double v) { FromDouble(BitCast<uint64_t>(v)); }
+  constexpr Extended(float v) { FromFloat(BitCast<uint32_t>(v)); }
   // Exact: 64 bits of significand hold every 64-bit integer.
   template <std::integral I>
   requires(sizeof(I) <= 8) constexpr Extended(I v) {
