@@ -39,7 +39,7 @@ Extended RandomExtended(std::mt19937_64& random, int near) {
                            : std::clamp(near + static_cast<int>(random() % 141) - 70, 0, 0x7FFE);
   const int k = static_cast<int>(random() % 64);
   uint64_t m = random() % 3 == 0 ? ~uint64_t{0} << k : random() | uint64_t{1} << 63;
-  if (exponent == 0) m >>= 1 + k;
+  if (exponent == 0) m >>= 1 + k % 63;
   return Extended::FromBits(static_cast<uint16_t>((random() & 1 ? 0x8000 : 0) | exponent), m);
 }
 

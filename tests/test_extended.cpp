@@ -141,9 +141,9 @@ class RandomValues {
       case 0:  // ones, then zeros
         return ~uint64_t{0} << k;
       case 1:  // a one, zeros, then random bits
-        return kTop | (random_() >> (k + 1));
+        return kTop | (random_() >> 1 >> k);
       case 2:  // ones, then random bits
-        return (~uint64_t{0} << k) | (random_() >> (64 - k));
+        return k == 0 ? ~uint64_t{0} : (~uint64_t{0} << k) | (random_() >> (64 - k));
       case 3:  // two bits
         return kTop | uint64_t{1} << k;
       default:
