@@ -39,7 +39,8 @@ class Extended {
   constexpr Extended(float v) { FromFloat(BitCast<uint32_t>(v)); }
   // Exact: 64 bits of significand hold every 64-bit integer.
   template <std::integral I>
-  requires(sizeof(I) <= 8) constexpr Extended(I v) {
+  constexpr Extended(I v) {
+    static_assert(sizeof(I) <= 8, "integers of up to 64 bits");
     if (v == 0) return;
     bool negative = false;
     if constexpr (std::signed_integral<I>) negative = v < 0;
