@@ -1,7 +1,6 @@
 #include "scene/info_panel.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "scene/construction.h"
@@ -9,6 +8,7 @@
 #include "scene/primitives.h"
 #include "scene/real.h"
 #include "scene/solve.h"
+#include "util/decimal.h"
 
 namespace foko {
 namespace {
@@ -117,33 +117,6 @@ CharacterRow CharacterRowOf(Place p, bool converging) {
 
 std::string Parenthesised(const char* text) {
   return std::string("(") + text + ")";
-}
-
-// The exact decimal digits of a finite v (a double has at most 767
-// significant ones) and the decimal exponent of the first one.
-struct Decimal {
-  bool negative = false;
-  std::string digits;  // no leading zero, except for v = 0
-  int exponent = 0;
-};
-
-Decimal ExactDecimal(double v) {
-  char buf[800];
-  const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 766);
-  Decimal d;
-  const char* p = buf;
-  if (*p == '-') {
-    d.negative = true;
-    ++p;
-  }
-  for (; p != res.ptr && *p != 'e'; ++p)
-    if (*p != '.') d.digits += *p;
-  if (p != res.ptr) {
-    ++p;  // past the 'e'
-    if (*p == '+') ++p;
-    std::from_chars(p, res.ptr, d.exponent);
-  }
-  return d;
 }
 
 }  // namespace

@@ -4,19 +4,48 @@
 // values, the results of the line functions, the ruler steps). Rounding
 // each step to a double instead moves values that lie near a half of the
 // shown decimals or of a pixel to the other side.
+//
+// With FOKORAMA_SOFT_REAL (the CMake option of that name) Real is that type
+// done in software, foko::Extended, for platforms whose long double is
+// another type (WebAssembly's has 113 bits); the numbers are the same.
 #pragma once
 
 #include <cmath>
 #include <limits>
 
+#ifdef FOKORAMA_SOFT_REAL
+#include "util/extended.h"
+#endif
+
 namespace foko {
 
+#ifdef FOKORAMA_SOFT_REAL
+using Real = Extended;
+#else
 using Real = long double;
 static_assert(std::numeric_limits<Real>::digits == 64, "Real must be the 80-bit extended type");
+#endif
+
+// Unqualified calls on a Real reach the right function for either type:
+// these for long double and double, Extended's own through its argument.
+using std::ceil;
+using std::fabs;
+using std::floor;
+using std::hypot;
+using std::isfinite;
+using std::isnan;
+using std::llround;
+using std::lround;
+using std::nearbyint;
+using std::signbit;
+using std::sqrt;
 
 // v rounded to the nearest double (halves to even); beyond the double range
 // an infinity of its sign, as a double operation would give. NaN stays NaN.
 inline double ToDouble(Real v) {
+#ifdef FOKORAMA_SOFT_REAL
+  return static_cast<double>(v);  // rounds so, and is defined for every value
+#else
   constexpr Real kMax = std::numeric_limits<double>::max();
   // Half a unit in the last place of the largest double: from here on the
   // nearest double is the infinity (the tie goes to it, the even one).
@@ -26,6 +55,7 @@ inline double ToDouble(Real v) {
   if (v > kMax) return std::numeric_limits<double>::max();
   if (v < -kMax) return -std::numeric_limits<double>::max();
   return static_cast<double>(v);  // within range, and NaN
+#endif
 }
 
 }  // namespace foko
