@@ -19,7 +19,7 @@ constexpr double kGammaLo = 0, kGammaHi = 5;         // Г
 // Samples of a curve across the whole a1 axis.
 constexpr int kCurveSteps = 1000;
 // How far a drawn chord of a curve may pass from it, in pixels.
-constexpr long double kChordError = 0.2L;
+const Real kChordError = Real{2} / 10;
 
 // Colours, 0x00BBGGRR.
 constexpr TColor kBlack = 0x000000;
@@ -41,24 +41,24 @@ constexpr int kLeft = 40, kRight = 20;
 // the axis title and the sign convention.
 constexpr int kTop = 40, kBetween = 56, kBottom = 56;
 
-Pixel Clamped(long double p) {
+Pixel Clamped(Real p) {
   // Within a few axis lengths of any plot; well inside int64.
-  return static_cast<Pixel>(std::llround(std::clamp(p, -1e7L, 1e7L)));
+  return static_cast<Pixel>(llround(std::clamp(p, Real{-1e7}, Real{1e7})));
 }
 
 struct RealPixel {
-  long double x, y;
+  Real x, y;
 };
 
 // A value's pixel before rounding.
-long double PixelOf(const PlotAxis& a, double value) {
-  const long double t = std::clamp((Real{value} - a.lo) / (Real{a.hi} - a.lo), -4.0L, 5.0L);
+Real PixelOf(const PlotAxis& a, double value) {
+  const Real t = std::clamp((Real{value} - a.lo) / (Real{a.hi} - a.lo), Real{-4}, Real{5});
   return a.from + t * (static_cast<Real>(a.to) - a.from);
 }
 
 // The points of a polyline to keep so that no dropped one lies farther than
 // `error` from the chord that replaces it (Douglas and Peucker), in order.
-std::vector<size_t> Simplified(const std::vector<RealPixel>& points, long double error) {
+std::vector<size_t> Simplified(const std::vector<RealPixel>& points, Real error) {
   std::vector<bool> keep(points.size(), false);
   if (points.empty()) return {};
   keep.front() = keep.back() = true;
@@ -69,14 +69,14 @@ std::vector<size_t> Simplified(const std::vector<RealPixel>& points, long double
     if (to <= from + 1) continue;
     const RealPixel& a = points[from];
     const RealPixel& b = points[to];
-    const long double dx = b.x - a.x, dy = b.y - a.y;
-    const long double length = std::hypot(dx, dy);
+    const Real dx = b.x - a.x, dy = b.y - a.y;
+    const Real length = hypot(dx, dy);
     size_t farthest = from;
-    long double most = -1;
+    Real most = -1;
     for (size_t i = from + 1; i < to; ++i) {
       const RealPixel& q = points[i];
-      const long double d = length > 0 ? std::fabs(dx * (q.y - a.y) - dy * (q.x - a.x)) / length
-                                       : std::hypot(q.x - a.x, q.y - a.y);
+      const Real d = length > 0 ? fabs(dx * (q.y - a.y) - dy * (q.x - a.x)) / length
+                                : hypot(q.x - a.x, q.y - a.y);
       if (d > most) most = d, farthest = i;
     }
     if (most <= error) continue;
@@ -241,7 +241,7 @@ int DistancePositionAt(const PlotAxis& x, Pixel column) {
   const Real position = Real{x.ToValue(column)} * kPositionsPerFocalLength;
   if (!(position > 0)) return 0;
   if (position >= kDistanceMax) return kDistanceMax;
-  return static_cast<int>(std::lround(position));
+  return static_cast<int>(lround(position));
 }
 
 double ImageDistanceRatio(bool converging, double u) {
@@ -253,7 +253,7 @@ double ImageDistanceRatio(bool converging, double u) {
 
 double MagnificationOf(bool converging, double u) {
   const Real a1 = u;
-  if (converging) return static_cast<double>(1 / std::fabs(a1 - 1));
+  if (converging) return static_cast<double>(1 / fabs(a1 - 1));
   return static_cast<double>(1 / (a1 + 1));
 }
 
@@ -281,7 +281,7 @@ std::vector<Polyline> SampleCurve(double (*f)(bool, double), bool converging, do
                                             [&](double b) { return prev->x < b && b < x; });
     if (broken) close();
     if (prev && !broken) {
-      long double x1 = prev->x, y1 = prev->y, x2 = x, y2 = y;
+      Real x1 = prev->x, y1 = prev->y, x2 = x, y2 = y;
       if (ClipSegment(x1, y1, x2, y2, lo, yLo, hi, yHi)) {
         const PlotPoint a{static_cast<double>(x1), static_cast<double>(y1)};
         const PlotPoint b{static_cast<double>(x2), static_cast<double>(y2)};

@@ -16,10 +16,10 @@ std::optional<LineAxes> AxesOf(Pixel x1, Pixel y1, Pixel x2, Pixel y2, int64_t w
   constexpr Pixel kExact = Pixel{1} << 61;
   const auto huge = [](Pixel v) { return v > kExact || v < -kExact; };
   if (huge(x1) || huge(y1) || huge(x2) || huge(y2)) {
-    long double ax = x1, ay = y1, bx = x2, by = y2;
-    const long double m = margin + 2;
+    Real ax = x1, ay = y1, bx = x2, by = y2;
+    const Real m = margin + 2;
     if (!ClipSegment(ax, ay, bx, by, -m, -m, w + m, h + m)) return std::nullopt;
-    x1 = std::llround(ax), y1 = std::llround(ay), x2 = std::llround(bx), y2 = std::llround(by);
+    x1 = llround(ax), y1 = llround(ay), x2 = llround(bx), y2 = llround(by);
   }
   LineAxes a;
   a.steep = (y2 > y1 ? y2 - y1 : y1 - y2) >= (x2 > x1 ? x2 - x1 : x1 - x2);

@@ -8,25 +8,26 @@
 #include <cstdint>
 
 #include "scene/canvas.h"
+#include "scene/real.h"
 
 namespace foko {
 
 // Liang–Barsky: the part [t0, t1] of the segment from (x1, y1) to (x2, y2)
 // (t from 0 to 1) inside [xlo, xhi] × [ylo, yhi]; false when none is. In long
 // double so that coordinates near the int64 limits stay exact enough.
-inline bool ClipRange(long double x1, long double y1, long double x2, long double y2,
-                      long double xlo, long double ylo, long double xhi, long double yhi,
-                      long double& t0, long double& t1) {
+inline bool ClipRange(Real x1, Real y1, Real x2, Real y2,
+                      Real xlo, Real ylo, Real xhi, Real yhi,
+                      Real& t0, Real& t1) {
   t0 = 0, t1 = 1;
-  const long double dx = x2 - x1, dy = y2 - y1;
-  const long double p[4] = {-dx, dx, -dy, dy};
-  const long double q[4] = {x1 - xlo, xhi - x1, y1 - ylo, yhi - y1};
+  const Real dx = x2 - x1, dy = y2 - y1;
+  const Real p[4] = {-dx, dx, -dy, dy};
+  const Real q[4] = {x1 - xlo, xhi - x1, y1 - ylo, yhi - y1};
   for (int i = 0; i < 4; ++i) {
     if (p[i] == 0) {
       if (q[i] < 0) return false;
       continue;
     }
-    const long double t = q[i] / p[i];
+    const Real t = q[i] / p[i];
     if (p[i] < 0) {
       if (t > t1) return false;
       t0 = std::max(t0, t);
@@ -39,11 +40,11 @@ inline bool ClipRange(long double x1, long double y1, long double x2, long doubl
 }
 
 // The same, moving the end points onto the clipped part.
-inline bool ClipSegment(long double& x1, long double& y1, long double& x2, long double& y2,
-                        long double xlo, long double ylo, long double xhi, long double yhi) {
-  long double t0 = 0, t1 = 1;
+inline bool ClipSegment(Real& x1, Real& y1, Real& x2, Real& y2,
+                        Real xlo, Real ylo, Real xhi, Real yhi) {
+  Real t0 = 0, t1 = 1;
   if (!ClipRange(x1, y1, x2, y2, xlo, ylo, xhi, yhi, t0, t1)) return false;
-  const long double ox = x1, oy = y1, dx = x2 - x1, dy = y2 - y1;
+  const Real ox = x1, oy = y1, dx = x2 - x1, dy = y2 - y1;
   x1 = ox + t0 * dx, y1 = oy + t0 * dy;
   x2 = ox + t1 * dx, y2 = oy + t1 * dy;
   return true;
@@ -57,7 +58,7 @@ inline int DrawnPenWidth(int32_t penWidth, int64_t w, int64_t h) {
 
 // How far outside the area a line of the drawn width is still drawn: its
 // round end may reach into the area from there.
-inline long double ClipMargin(int width) {
+inline Real ClipMargin(int width) {
   return width + 2;
 }
 

@@ -9,7 +9,7 @@
 namespace foko {
 namespace {
 
-constexpr Real kTwo63 = 9223372036854775808.0L;
+constexpr Real kTwo63 = 0x1p63;
 
 Pixel Add(Pixel a, int64_t b) {
   Pixel r = 0;
@@ -40,9 +40,9 @@ const char* FaultText(FaultCause cause) {
 DrawFault::DrawFault(FaultCause cause) : std::runtime_error(FaultText(cause)), cause_(cause) {}
 
 int64_t R(Real v) {
-  if (std::isnan(v)) throw DrawFault(FaultCause::NotANumber);
+  if (isnan(v)) throw DrawFault(FaultCause::NotANumber);
   // The default rounding mode rounds halves to the even neighbour.
-  const Real r = std::nearbyint(v);
+  const Real r = nearbyint(v);
   if (!(r >= -kTwo63 && r < kTwo63)) throw DrawFault(FaultCause::TooLarge);
   return static_cast<int64_t>(r);
 }
@@ -146,7 +146,7 @@ bool CrossLines(double& X, double& Y, double X1, double Y1, double X2, double Y2
   // the crossing is still found instead of being lost to infinities.
   const double Md = ToDouble(m), Nd = ToDouble(n);
   const bool kept =
-      (std::isfinite(Md) && std::isfinite(Nd)) || !(std::isfinite(m) && std::isfinite(n));
+      (std::isfinite(Md) && std::isfinite(Nd)) || !(isfinite(m) && isfinite(n));
   const Real M = kept ? Real{Md} : m;
   const Real N = kept ? Real{Nd} : n;
   if (X1 == X2) return false;

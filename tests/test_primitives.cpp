@@ -26,16 +26,16 @@ TEST(Mapping, RoundsProductHalvesToEven) {
   EXPECT_EQ(PixelX(s, 0.25), 462);  // 2.5 goes to 2
   EXPECT_EQ(PixelX(s, 0.75), 468);  // 7.5 goes to 8
   EXPECT_EQ(PixelX(s, -0.25), 458);
-  EXPECT_EQ(R(-2.5L), -2);
+  EXPECT_EQ(R(-2.5), -2);
 }
 
 TEST(Mapping, ValuesBeyondInt64AreAFaultNotUndefined) {
   TScene s = MappedScene();
   s.K = 1e300;
   EXPECT_THROW(PixelX(s, 1e10), DrawFault);
-  EXPECT_THROW(R(std::numeric_limits<long double>::quiet_NaN()), DrawFault);
+  EXPECT_THROW(R(std::numeric_limits<Real>::quiet_NaN()), DrawFault);
   EXPECT_THROW(SceneDiv(460, 0), DrawFault);
-  EXPECT_EQ(R(-9223372036854775808.0L), std::numeric_limits<int64_t>::min());
+  EXPECT_EQ(R(-0x1p63), std::numeric_limits<int64_t>::min());
 }
 
 // A kept value is the nearest double to the extended one: halves to even,
@@ -45,20 +45,20 @@ TEST(ToDouble, RoundsToTheNearestDouble) {
   constexpr double kInf = std::numeric_limits<double>::infinity();
   struct Case {
     const char* name;
-    long double v;
+    Real v;
     double want;
   };
   const Case cases[] = {
-      {"exact", 0.5L, 0.5},
-      {"a tenth, rounded once", 1.0L / 10, 0.1},
-      {"half way between 1 and the next double goes to 1", 1 + 0x1p-53L, 1.0},
-      {"just above half way goes up", 1 + 0x1p-53L + 0x1p-63L, 1 + 0x1p-52},
-      {"above the largest double, below half a unit: the largest", kMax + 0x1p969L, kMax},
-      {"half a unit above the largest double: infinity", kMax + 0x1p970L, kInf},
-      {"negative beyond the range", -2 * static_cast<long double>(kMax), -kInf},
+      {"exact", 0.5, 0.5},
+      {"a tenth, rounded once", Real{1} / 10, 0.1},
+      {"half way between 1 and the next double goes to 1", 1 + Real{0x1p-53}, 1.0},
+      {"just above half way goes up", 1 + Real{0x1p-53} + 0x1p-63, 1 + 0x1p-52},
+      {"above the largest double, below half a unit: the largest", Real{kMax} + 0x1p969, kMax},
+      {"half a unit above the largest double: infinity", Real{kMax} + 0x1p970, kInf},
+      {"negative beyond the range", -2 * Real{kMax}, -kInf},
   };
   for (const Case& tc : cases) EXPECT_EQ(ToDouble(tc.v), tc.want) << tc.name;
-  EXPECT_TRUE(std::isnan(ToDouble(std::numeric_limits<long double>::quiet_NaN())));
+  EXPECT_TRUE(std::isnan(ToDouble(std::numeric_limits<Real>::quiet_NaN())));
 }
 
 std::set<std::pair<Pixel, Pixel>> PixelsOf(const RecordingCanvas& c) {
