@@ -1,0 +1,49 @@
+// The raster canvas without a toolkit: the picture drawn into a caller's
+// buffer of RGBA pixels (a byte each of red, green, blue and alpha, as the
+// browser's ImageData holds them), with the same pixels the desktop's
+// QImageCanvas draws. Texts come from an injected TextRenderer.
+#pragma once
+
+#include <cstdint>
+
+#include "raster/pixel_canvas.h"
+#include "raster/text_renderer.h"
+
+namespace foko {
+
+class RgbaCanvas : public PixelCanvas {
+ public:
+  // `pixels` holds height rows of width pixels, rows `stride` bytes apart
+  // (a multiple of 4, at least 4 × width), aligned to 4 bytes; it must
+  // outlive the canvas or the next SetBuffer. Whatever it held turns white.
+  // Without a renderer texts are left out.
+  RgbaCanvas(uint8_t* pixels, int width, int height, int64_t stride, TextRenderer* text);
+
+  // Another buffer (or the same one resized); the pen, fill and font stay.
+  void SetBuffer(uint8_t* pixels, int width, int height, int64_t stride);
+
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+
+  void Ellipse(Pixel left, Pixel top, Pixel right, Pixel bottom) override;
+  void Text(Pixel x, Pixel y, std::string_view utf8) override;
+  // Writes what is still pending: the buffer then holds the picture.
+  void Flush() override;
+
+ protected:
+  void FillWhite() override;
+  Raster Pixels() const override;
+  uint32_t Stored(TColor color) const override;
+
+ private:
+  // Fills columns x0 … x1 of row y, clipped to the buffer, and marks them.
+  void FillSpan(const Raster& r, Pixel y, Pixel x0, Pixel x1, uint32_t pixel);
+  void Blend(const Raster& r, const CoverageMask& mask, Pixel x, Pixel y, uint32_t pixel);
+
+  uint8_t* pixels_;
+  int width_, height_;
+  int64_t stride_;
+  TextRenderer* text_;
+};
+
+}  // namespace foko
