@@ -67,6 +67,7 @@ void RgbaCanvas::SetBuffer(uint8_t* pixels, int width, int height, int64_t strid
   // is first written.
   ink_.Reset(width_, height_);
   CoverAll(kWhite);
+  texts_.clear();
 }
 
 void RgbaCanvas::Flush() {
@@ -76,6 +77,7 @@ void RgbaCanvas::Flush() {
 void RgbaCanvas::FillWhite() {
   // Pending white: each row is written by whitening what was drawn on it.
   CoverAll(kWhite);
+  texts_.clear();
 }
 
 PixelCanvas::Raster RgbaCanvas::Pixels() const {
@@ -148,6 +150,7 @@ void RgbaCanvas::Text(Pixel x, Pixel y, std::string_view utf8) {
     if (kept < chars.codes.size()) utf8 = utf8.substr(0, chars.starts[kept]);
   }
   const TextImage& image = text_->Image(font, utf8);
+  texts_.push_back(PlacedText{x, y, image.advance, box.height, std::string(utf8)});
   const Raster r = Pixels();
   if (fill.solid) {
     const uint32_t inside = Stored(fill.color);

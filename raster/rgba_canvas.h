@@ -5,11 +5,21 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "raster/pixel_canvas.h"
 #include "raster/text_renderer.h"
 
 namespace foko {
+
+// A text where it was written: its box (as wide as its advance, as high as
+// the font), the characters drawn (a long text cut at the right edge).
+struct PlacedText {
+  Pixel x = 0, y = 0;
+  int width = 0, height = 0;
+  std::string utf8;
+};
 
 class RgbaCanvas : public PixelCanvas {
  public:
@@ -30,6 +40,11 @@ class RgbaCanvas : public PixelCanvas {
   // Writes what is still pending: the buffer then holds the picture.
   void Flush() override;
 
+  // The texts written since the area was last cleared, in order: where the
+  // page puts them for a screen reader, and where a test allows for another
+  // renderer's glyphs.
+  const std::vector<PlacedText>& Texts() const { return texts_; }
+
  protected:
   void FillWhite() override;
   Raster Pixels() const override;
@@ -44,6 +59,7 @@ class RgbaCanvas : public PixelCanvas {
   int width_, height_;
   int64_t stride_;
   TextRenderer* text_;
+  std::vector<PlacedText> texts_;
 };
 
 }  // namespace foko

@@ -360,6 +360,28 @@ TEST(RgbaCanvas, TextsGiveTheDesktopsPixels) {
   }
 }
 
+TEST(RgbaCanvas, ListsItsTextsWithTheirBoxesUntilCleared) {
+  std::vector<uint32_t> buffer(300 * 60);
+  QtTextRenderer text;
+  RgbaCanvas c(reinterpret_cast<uint8_t*>(buffer.data()), 300, 60, 4 * 300, &text);
+  const QFontMetrics fm(DrawingFont(CanvasFont{}));
+  const std::string longText(200, '9');
+  c.Text(10, 5, "F = 5,00");
+  c.Text(200, 30, longText);  // cut past the right edge
+  c.Text(5, 1 << 22, "far below: not written");
+  ASSERT_EQ(c.Texts().size(), 2u);
+  const PlacedText& first = c.Texts()[0];
+  EXPECT_EQ(std::tie(first.x, first.y, first.utf8),
+            std::make_tuple(10, 5, std::string("F = 5,00")));
+  EXPECT_EQ(first.width, fm.horizontalAdvance("F = 5,00"));
+  EXPECT_EQ(first.height, fm.height());
+  const std::string& cut = c.Texts()[1].utf8;
+  EXPECT_LT(cut.size(), longText.size());
+  EXPECT_GT(fm.horizontalAdvance(QString::fromStdString(cut)), 100) << "reaches the edge";
+  c.Clear();
+  EXPECT_TRUE(c.Texts().empty());
+}
+
 // --- The buffer ------------------------------------------------------------
 
 TEST(RgbaCanvas, WritesRedGreenBlueAlphaWithinItsRowsOnly) {
