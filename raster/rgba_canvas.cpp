@@ -66,8 +66,20 @@ void RgbaCanvas::SetBuffer(uint8_t* pixels, int width, int height, int64_t strid
   // Nothing is known of the buffer: every row is whitened in full when it
   // is first written.
   ink_.Reset(width_, height_);
+  changed_.Reset(width_, height_);
   CoverAll(kWhite);
   texts_.clear();
+}
+
+std::vector<InkMap::Region> RgbaCanvas::TakeChanges() {
+  Flush();  // rows pending in a colour are ink once written
+  changed_.Unite(ink_);
+  // Bands of 16 rows, runs joined across gaps of up to 64 pixels: a browser
+  // copies a small rectangle in about the time it takes for a few thousand
+  // pixels.
+  std::vector<InkMap::Region> regions = changed_.Regions(16, 4);
+  changed_.Clean();
+  return regions;
 }
 
 void RgbaCanvas::Flush() {
@@ -75,6 +87,8 @@ void RgbaCanvas::Flush() {
 }
 
 void RgbaCanvas::FillWhite() {
+  // What is whitened now changes too.
+  changed_.Unite(ink_);
   // Pending white: each row is written by whitening what was drawn on it.
   CoverAll(kWhite);
   texts_.clear();

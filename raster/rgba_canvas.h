@@ -40,6 +40,11 @@ class RgbaCanvas : public PixelCanvas {
   // Writes what is still pending: the buffer then holds the picture.
   void Flush() override;
 
+  // The rectangles that may have changed since the last call (everything
+  // after SetBuffer), to copy on only those: what the last picture drew
+  // and what this one draws. Writes what is pending first.
+  std::vector<InkMap::Region> TakeChanges();
+
   // The texts written since the area was last cleared, in order: where the
   // page puts them for a screen reader, and where a test allows for another
   // renderer's glyphs.
@@ -60,6 +65,8 @@ class RgbaCanvas : public PixelCanvas {
   int64_t stride_;
   TextRenderer* text_;
   std::vector<PlacedText> texts_;
+  // What was ink before the clearings since the last TakeChanges.
+  InkMap changed_;
 };
 
 }  // namespace foko

@@ -457,6 +457,62 @@ TEST(RgbaCanvas, WholePicturesOfTheCoreAreTheDesktops) {
   EXPECT_EQ(pictures, 252);
 }
 
+TEST(RgbaCanvas, ItsChangesCoverEveryPixelThatChanged) {
+  // A page copies only the changed rectangles onto its canvas: whatever
+  // one picture after another changes must lie in them, and a slider moved
+  // a little must not change the whole area.
+  constexpr int kW = 920, kH = 420;
+  std::vector<uint32_t> buffer(kW * kH);
+  QtTextRenderer text;
+  RgbaCanvas c(reinterpret_cast<uint8_t*>(buffer.data()), kW, kH, 4 * kW, &text);
+  const auto inside = [](const std::vector<InkMap::Region>& regions, int x, int y) {
+    for (const InkMap::Region& r : regions)
+      if (x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height) return true;
+    return false;
+  };
+  StyleSet huge = DefaultStyles;
+  huge[RayStyle].Width = std::numeric_limits<int32_t>::max();
+  struct Step {
+    const char* name;
+    SceneControls controls;
+    StyleSet styles;
+  };
+  SceneControls moved = Scene(false, false, 152, 150, 0, kStartChecks);
+  SceneControls bad = moved;
+  bad.Edit2 = "0";
+  const Step steps[] = {
+      {"start", Scene(false, false, 150, 150, 0, kStartChecks), DefaultStyles},
+      {"slider moved", moved, DefaultStyles},
+      {"point object, every box", Scene(true, true, 60, 150, 90, kAll), DefaultStyles},
+      {"rays wider than the area", Scene(true, true, 60, 150, 90, kAll), huge},
+      {"back to the start", Scene(false, false, 150, 150, 0, kStartChecks), DefaultStyles},
+      {"a fault's red line", bad, DefaultStyles},
+  };
+  const auto area = [](const std::vector<InkMap::Region>& regions) {
+    int64_t sum = 0;
+    for (const InkMap::Region& r : regions) sum += r.width * r.height;
+    return sum;
+  };
+  EXPECT_EQ(area(c.TakeChanges()), kW * kH) << "a new canvas: whatever the buffer held";
+  std::vector<uint32_t> before = buffer;
+  for (const Step& step : steps) {
+    Redraw(c, step.controls, step.styles);
+    const std::vector<InkMap::Region> changes = c.TakeChanges();
+    int changed = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x)
+        if (buffer[y * kW + x] != before[y * kW + x]) {
+          ++changed;
+          ASSERT_TRUE(inside(changes, x, y)) << step.name << ": " << x << "," << y;
+        }
+    EXPECT_GT(changed, 0) << step.name;
+    if (step.name == std::string("slider moved")) {
+      EXPECT_LT(area(changes), kW * kH / 4);
+    }
+    before = buffer;
+  }
+}
+
 TEST(RgbaCanvas, PicturesOfOddInputsAndStylesAreTheDesktops) {
   StyleSet wide = DefaultStyles, dotted = DefaultStyles;
   for (TLineStyle& s : wide) s.Width = 7;

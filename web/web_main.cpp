@@ -165,6 +165,15 @@ EMSCRIPTEN_KEEPALIVE const char* fk_message() {
   return foko::Picture().Result().message.c_str();
 }
 
+// The rectangles the last redraw may have changed: how many, and where
+// (x, y, width, height each).
+EMSCRIPTEN_KEEPALIVE int fk_change_count() {
+  return static_cast<int>(foko::Picture().Changes().size() / 4);
+}
+EMSCRIPTEN_KEEPALIVE const int32_t* fk_changes() {
+  return foko::Picture().Changes().data();
+}
+
 // The texts of the last picture: how many, and text i's box (x, y, width,
 // height into box) and characters (UTF-8).
 EMSCRIPTEN_KEEPALIVE int fk_text_count() {

@@ -21,7 +21,13 @@ const RedrawResult& WebPicture::Redraw(const SceneControls& controls, int width,
   }
   result_ = SpeedButton1Click(controls, kDecimalSeparator, scene_, styles_, canvas_);
   if (result_.outcome == RedrawOutcome::Fault) ShowInputError(canvas_, result_.message);
-  canvas_.Flush();
+  changes_.clear();
+  for (const InkMap::Region& r : canvas_.TakeChanges()) {
+    // Within the picture, so within int32.
+    changes_.insert(changes_.end(),
+                    {static_cast<int32_t>(r.x), static_cast<int32_t>(r.y),
+                     static_cast<int32_t>(r.width), static_cast<int32_t>(r.height)});
+  }
   return result_;
 }
 

@@ -28,6 +28,9 @@ class WebPicture {
   const RedrawResult& Result() const { return result_; }
   // The texts of the picture and their boxes.
   const std::vector<PlacedText>& Texts() const { return canvas_.Texts(); }
+  // The rectangles the last redraw may have changed, as x, y, width,
+  // height each: the page copies only those onto its canvas.
+  const std::vector<int32_t>& Changes() const { return changes_; }
 
  private:
   std::vector<uint32_t> buffer_;  // 4-byte pixels, so rows stay aligned
@@ -35,6 +38,7 @@ class WebPicture {
   TScene scene_;
   StyleSet styles_ = DefaultStyles;
   RedrawResult result_;
+  std::vector<int32_t> changes_;
 };
 
 }  // namespace foko

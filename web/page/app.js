@@ -67,9 +67,13 @@
       module._fk_redraw(width, height, e1, e2, e3, scene.TrackBar1, scene.TrackBar2,
                         scene.TrackBar3, scene.diverging ? 1 : 0, scene.point ? 1 : 0, checks));
     const t1 = performance.now();
+    // A canvas resized is blank: all of the picture goes onto it then,
+    // else only what the redraw changed.
+    let whole = !image;
     if (canvas.width !== width || canvas.height !== height) {
       canvas.width = width;
       canvas.height = height;
+      whole = true;
     }
     // A view of the module's memory, made again when the memory has grown.
     const pixels = module._fk_pixels(), bytes = 4 * width * height;
@@ -78,7 +82,13 @@
       image = new ImageData(new Uint8ClampedArray(module.HEAPU8.buffer, pixels, bytes),
                             width, height);
     }
-    ctx.putImageData(image, 0, 0);
+    if (whole) {
+      ctx.putImageData(image, 0, 0);
+    } else {
+      const n = module._fk_change_count(), at = module._fk_changes() >> 2;
+      const r = module.HEAP32;
+      for (let i = at; i < at + 4 * n; i += 4) ctx.putImageData(image, 0, 0, r[i], r[i + 1], r[i + 2], r[i + 3]);
+    }
     const t2 = performance.now();
     return { outcome, message: module.UTF8ToString(module._fk_message()),
              redraw: t1 - t0, put: t2 - t1 };
@@ -100,7 +110,9 @@
 
   async function start() {
     await loadFonts();
+    performance.mark("fokorama-font");
     module = await createFokorama({ fokoText: createTextRenderer(FOKORAMA_FONT_FAMILY) });
+    performance.mark("fokorama-module");
     draw();
     performance.mark("fokorama-first-picture");
     // Redrawn when the size in device pixels changes (a resize, a zoom, a
