@@ -12,6 +12,7 @@ Runs with Debian's python3 and python3-fonttools, python3-brotli.
 """
 import base64
 import io
+import logging
 import sys
 
 from fontTools import subset
@@ -66,6 +67,8 @@ def woff2(path, style):
 
 
 def main():
+    # The subsetter names each table it drops (a tool's timestamp here).
+    logging.getLogger("fontTools").setLevel(logging.ERROR)
     out, regular, bold = sys.argv[1:4]
     faces = {"regular": woff2(regular, "Regular"), "bold": woff2(bold, "Bold")}
     with open(out, "w", encoding="ascii") as f:
