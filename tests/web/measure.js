@@ -1,8 +1,9 @@
 // The web edition's figures (not a test: speed is measured, never
 // asserted): the module's and the folder's sizes, the time from opening
-// the page as a file to its first picture, and a redraw at 1920 × 1080
-// device pixels: the module's drawing with and without texts, and
-// putImageData of the whole picture.
+// the page as a file to its first picture, and a redraw at 1920 × 1080 CSS
+// pixels at ratios 1 and 2 (3840 × 2160 device pixels): the module's
+// drawing with and without texts, and putImageData of the changes and of
+// the whole picture.
 //
 //   node tests/web/measure.js SITE_DIR [REDRAWS]
 "use strict";
@@ -59,8 +60,8 @@ async function firstPicture(browser) {
               `module ready ${ms(median(marks.module))}`);
 }
 
-async function redraw(browser) {
-  const page = await openPage(browser, site, { width: 1920, height: 1080 });
+async function redraw(browser, ratio) {
+  const page = await openPage(browser, site, { width: 1920, height: 1080, ratio });
   // Batches timed as a whole: the page's clock is coarse (0.1 ms).
   const r = await page.evaluate(async (n) => {
     const ALL = [true, true, true, true, true, true, true, true, true, true];
@@ -95,17 +96,21 @@ async function redraw(browser) {
     });
     out.put = put / calls;  // over all batches: a mean, not the best
     out.module = out.redraw - out.put;
-    out.bare = batch((i) => bare._fk_redraw(1920, 1080, ...edits, 150 + (i & 1) * 2, 150, 0, 0, 0, 1023));
+    const c = document.getElementById("picture");
+    out.bare = batch((i) => bare._fk_redraw(c.width, c.height, ...edits, 150 + (i & 1) * 2, 150,
+                                            0, 0, 0, 1023));
     // A slider dragged over new positions: the panel's new values are laid
     // out by the browser.
     out.fresh = batch((i) => window.fokorama.draw({ TrackBar1: 2 + (i % 400), checks: ALL }));
-    const image = ctx.getImageData(0, 0, 1920, 1080);
+    const image = ctx.getImageData(0, 0, c.width, c.height);
     out.putAll = batch(() => ctx.putImageData(image, 0, 0));
-    out.putRows = batch(() => ctx.putImageData(image, 0, 0, 0, 400, 1920, 100));
+    out.putRows = batch(() => ctx.putImageData(image, 0, 0, 0, 400, c.width, 100));
+    out.size = [c.width, c.height];
     return out;
   }, redraws);
   await page.close();
-  console.log(`redraw at 1920 × 1080 device pixels, every check box (best of 5 means of ${redraws}):`);
+  console.log(`redraw at ${r.size.join(" × ")} device pixels (ratio ${ratio}), every check box ` +
+              `(best of 5 means of ${redraws}):`);
   console.log(`  a slider between two positions: ${ms(r.redraw)} in all = the module ` +
               `with the page's calls ${ms(r.module)} (the module alone, texts left out: ` +
               `${ms(r.bare)}) + putImageData ${ms(r.put)} (a mean)`);
@@ -119,7 +124,8 @@ async function redraw(browser) {
   const { browser, close } = await launch();
   try {
     await firstPicture(browser);
-    await redraw(browser);
+    await redraw(browser, 1);
+    await redraw(browser, 2);
   } finally {
     await close();
   }

@@ -134,6 +134,16 @@ async function main() {
       await page.close();
     }
 
+    // On a screen of two device pixels per CSS pixel the canvas has them
+    // all: the picture is drawn at the device's pixels.
+    {
+      const page = await openPage(browser, site, { width: 460, height: 210, ratio: 2 });
+      const { width, height } = await canvasPixels(page);
+      if (width !== 920 || height !== 420) fail(`ratio 2: canvas ${width}×${height}, not 920×420`);
+      else console.log("ratio 2: the canvas has every device pixel");
+      await page.close();
+    }
+
     for (const s of SCENES) {
       const page = await openPage(browser, site, { width: s.width, height: s.height });
       // Twice, as the desktop's export rehearses a drawing before it.

@@ -32,14 +32,18 @@
     await Promise.all(faces.map((face) => face.load()));
   }
 
-  // The canvas's size in device pixels: exact where the browser says it
-  // (so that one picture pixel is one screen pixel), else rounded.
+  // The canvas's size in device pixels: CSS pixels × devicePixelRatio, and
+  // exactly what the browser reports where it does (the rounding of a
+  // fractional ratio is then the browser's own, so that one picture pixel
+  // is one screen pixel). A report far from the product (an emulated
+  // ratio) is not taken.
   let deviceSize = null;
   function pictureSize() {
-    if (deviceSize) return deviceSize;
     const r = canvas.getBoundingClientRect(), ratio = window.devicePixelRatio || 1;
-    return { width: Math.max(1, Math.round(r.width * ratio)),
-             height: Math.max(1, Math.round(r.height * ratio)) };
+    const w = r.width * ratio, h = r.height * ratio;
+    if (deviceSize && Math.abs(deviceSize.width - w) < 2 && Math.abs(deviceSize.height - h) < 2)
+      return deviceSize;
+    return { width: Math.max(1, Math.round(w)), height: Math.max(1, Math.round(h)) };
   }
 
   let module = null, scene = START, image = null;
