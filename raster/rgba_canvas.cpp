@@ -142,12 +142,12 @@ void RgbaCanvas::Blend(const Raster& r, const CoverageMask& mask, Pixel x, Pixel
   WriteRows(y0, y1 - 1);  // before their ink is marked (see FillSpan)
   ink_.Mark(x0, y0, x1 - 1, y1 - 1);
   for (Pixel row = y0; row < y1; ++row) {
-    uint32_t* out = Row(r, row);
-    const uint8_t* cover = mask.coverage.data() + (row - y) * mask.width - x;
-    for (Pixel col = x0; col < x1; ++col) {
-      const uint32_t a = cover[col];
+    uint32_t* out = Row(r, row) + x0;
+    const uint8_t* cover = mask.coverage.data() + (row - y) * mask.width + (x0 - x);
+    for (Pixel i = 0; i < x1 - x0; ++i) {
+      const uint32_t a = cover[i];
       if (a == 0) continue;
-      out[col] = a == 255 ? pixel : ScaleBytes(pixel, a) + ScaleBytes(out[col], 255 - a);
+      out[i] = a == 255 ? pixel : ScaleBytes(pixel, a) + ScaleBytes(out[i], 255 - a);
     }
   }
 }
