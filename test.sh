@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, then runs every check in turn:
+#   0. the web edition (build-web/site/), which the suites test too,
 #   1. the test suite on the default build (build/),
 #   2. the same suite under AddressSanitizer and UndefinedBehaviorSanitizer
 #      (build-asan/),
@@ -41,6 +42,7 @@ stage() {
 }
 
 stage "set-up" scripts/setup.sh
+stage "web edition" scripts/web.sh
 stage "default suite" scripts/suite.sh default
 stage "asan suite" scripts/suite.sh asan
 stage "fuzzing" scripts/fuzz.sh "${FUZZ_SECONDS:-60}"

@@ -138,6 +138,45 @@ void InkMap::WhitenRow(unsigned char* row, int64_t y) {
   write();
 }
 
+void InkMap::Unite(const InkMap& other) {
+  if (other.width_ != width_ || other.height_ != height_) {
+    Mark(0, 0, width_ - 1, height_ - 1);
+    return;
+  }
+  for (size_t i = 0; i < bits_.size(); ++i) bits_[i] |= other.bits_[i];
+}
+
+std::vector<InkMap::Region> InkMap::Regions(int64_t rows, int64_t gap) const {
+  std::vector<Region> out;
+  rows = std::max<int64_t>(rows, 1);
+  std::vector<uint64_t> band(static_cast<size_t>(words_));
+  for (int64_t y0 = 0; y0 < height_; y0 += rows) {
+    const int64_t y1 = std::min(y0 + rows, height_);
+    std::fill(band.begin(), band.end(), 0);
+    for (int64_t y = y0; y < y1; ++y)
+      for (int64_t w = 0; w < words_; ++w)
+        band[static_cast<size_t>(w)] |= bits_[static_cast<size_t>(y * words_ + w)];
+    // Runs of marked cells [start, end), joined across short gaps.
+    int64_t start = -1, end = -1;
+    const auto emit = [&] {
+      if (start < 0) return;
+      const int64_t x0 = start * kCell, x1 = std::min(end * kCell, width_);
+      out.push_back(Region{x0, y0, x1 - x0, y1 - y0});
+    };
+    for (int64_t cell = 0; cell < words_ * 64; ++cell) {
+      if (!((band[static_cast<size_t>(cell / 64)] >> (cell % 64)) & 1)) continue;
+      if (start >= 0 && cell - end < gap) {
+        end = cell + 1;
+        continue;
+      }
+      emit();
+      start = cell, end = cell + 1;
+    }
+    emit();
+  }
+  return out;
+}
+
 void InkMap::Whiten(unsigned char* bits, int64_t stride) {
   for (int64_t y = 0; y < height_; ++y) WhitenRow(bits + y * stride, y);
 }

@@ -42,6 +42,20 @@ class InkMap {
   void MarkRow(int64_t y);
   void CleanRow(int64_t y);
 
+  // Marks every cell the other map marks; of a map of another size, every
+  // cell.
+  void Unite(const InkMap& other);
+
+  // Rectangles of pixels that cover every marked cell, for copying only
+  // what a picture changed: rows in bands of `rows`, in each band the runs
+  // of cells marked on any of its rows, runs less than `gap` cells apart
+  // joined. Within the buffer, top to bottom.
+  struct Region {
+    int64_t x = 0, y = 0, width = 0, height = 0;
+    friend bool operator==(const Region&, const Region&) = default;
+  };
+  std::vector<Region> Regions(int64_t rows, int64_t gap) const;
+
   // Writes white (every byte 0xFF: white in 32-bit RGB and premultiplied
   // ARGB) over the ink of row y of a buffer of 4-byte pixels, whose first
   // pixel is at `row`; the row is then clean.

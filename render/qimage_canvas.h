@@ -1,12 +1,13 @@
-// The canvas shown on screen and exported: a QImage painted with QPainter.
+// The canvas shown on screen and exported: a QImage, its lines drawn by the
+// program (PixelCanvas), its ellipses and texts by QPainter.
 #pragma once
 
 #include <QImage>
 #include <QPainter>
 #include <optional>
-#include <vector>
 
 #include "raster/ink_map.h"
+#include "raster/pixel_canvas.h"
 #include "render/text_reach.h"
 #include "scene/canvas.h"
 
@@ -19,13 +20,7 @@ namespace foko {
 // overwrites anyway. Each buffer's ink map goes with it.
 void TakeUnsharedBuffer(QImage& image, InkMap& ink, QImage& spare, InkMap& spareInk);
 
-// Rows that something covered from edge to edge in one colour (or in the
-// checkerboard of a dotted band) are only noted, and written when something
-// else lands on them or the picture is read. Clearing the area, and pens so
-// wide that each line covers it, then cost one fill per redraw, not one per
-// line. Drawing into the same buffer again whitens only what the last
-// picture on it drew (see InkMap).
-class QImageCanvas : public Canvas {
+class QImageCanvas : public PixelCanvas {
  public:
   explicit QImageCanvas(QSize size);
   ~QImageCanvas() override;
@@ -41,57 +36,28 @@ class QImageCanvas : public Canvas {
   // The picture as drawn so far (ends a run of drawing calls like Flush).
   const QImage& image() const;
 
-  void Line(Pixel x1, Pixel y1, Pixel x2, Pixel y2) override;
-  void SetPixel(Pixel x, Pixel y, TColor color) override;
-  void CheckerBand(Pixel left, Pixel top, Pixel right, Pixel bottom, TColor color) override;
   void Ellipse(Pixel left, Pixel top, Pixel right, Pixel bottom) override;
   void Text(Pixel x, Pixel y, std::string_view utf8) override;
   void Flush() override;
 
  protected:
   void FillWhite() override;
+  Raster Pixels() const override;
+  uint32_t Stored(TColor color) const override;
+  void FillBand(const Raster& r, int64_t top, int64_t end, uint32_t pixel) const override;
 
  private:
-  // A row not written yet holds `even` where x + y is even, `odd` elsewhere.
-  struct RowFill {
-    QRgb even = 0, odd = 0;
-    bool pending = false;
-  };
-
-  // The image's pixels, for one drawing call (the image may have been
-  // shared since the last one).
-  struct Raster {
-    uchar* bits;
-    qsizetype bytesPerLine;
-    int64_t width, height;
-  };
-  Raster Pixels() const;
-
   QPainter& Painter() const;
-  // Row y ready to be drawn on: written first when it is pending.
-  QRgb* Row(const Raster& r, int64_t y) const;
-  // Writes the pending rows among top … bottom (clipped to the image).
-  void WriteRows(int64_t top, int64_t bottom) const;
-  void CoverRow(int64_t y, QRgb rgb);
-  void CoverAll(QRgb rgb);
-  // Sets one pixel when it lies inside the image.
-  void Put(const Raster& r, Pixel x, Pixel y, QRgb rgb);
-  // A round-ended band of the given width along the segment.
-  void FillCapsule(const Raster& r, long double ax, long double ay, long double bx, long double by,
-                   int width, QRgb rgb);
 
   // Writing the pending rows does not change the picture, so image() may.
   mutable QImage image_;
-  // The buffer the previous drawing went to, while someone keeps it.
+  // The buffer the previous drawing went to, while someone keeps it, and
+  // what may not be white in it.
   QImage spare_;
-  // What may not be white in the memory of image_ and of spare_; rows
-  // pending white are written by whitening their ink only.
-  mutable InkMap ink_;
   InkMap spareInk_;
   mutable std::optional<QPainter> painter_;
   mutable std::optional<CanvasFont> painterFont_;  // the font set on painter_
   TextReach reach_;                                // in painterFont_
-  mutable std::vector<RowFill> rows_;
 };
 
 }  // namespace foko

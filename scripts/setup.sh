@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing need on Debian 12, when missing.
 # clang 14 with its runtime libraries builds the fuzz targets (libFuzzer).
+# The web edition: emscripten (with node-acorn for its optimizer) builds
+# it, python3-fonttools and python3-brotli make its font, and its tests run
+# Debian's chromium through puppeteer-core (tests/web/install.sh, from npm).
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
@@ -11,7 +14,10 @@ packages=(
   xvfb xdotool imagemagick x11-utils poppler-utils
   desktop-file-utils appstream dpkg-dev shared-mime-info zbar-tools
   clang-14 libclang-rt-14-dev python3
+  emscripten node-acorn nodejs chromium python3-fonttools python3-brotli
 )
+# Debian's npm, unless a node of another origin brings its own.
+command -v npm >/dev/null || packages+=(npm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -31,3 +37,6 @@ if ! locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$'; then
   $sudo sed -i 's/^# *\(ru_RU.UTF-8 UTF-8\)/\1/' /etc/locale.gen
   $sudo locale-gen >/dev/null
 fi
+
+# The browser tests' node packages.
+"$(dirname "$0")/../tests/web/install.sh"

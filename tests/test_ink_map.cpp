@@ -117,5 +117,47 @@ TEST(InkMap, BandMarksEveryPixelItTouches) {
   }
 }
 
+// The rectangles to copy: bands of rows, runs of marked cells joined
+// across short gaps, clipped to the buffer.
+TEST(InkMap, RegionsCoverTheMarkedCellsInBands) {
+  using R = InkMap::Region;
+  struct Row {
+    const char* name;
+    std::vector<R> marks;  // each marked as a rectangle of pixels
+    std::vector<R> regions;
+  };
+  const Row rows[] = {
+      {"nothing", {}, {}},
+      {"one pixel: its cell over the band", {{20, 5, 1, 1}}, {{16, 0, 16, 8}}},
+      {"cells two apart joined, four apart not",
+       {{0, 9, 1, 1}, {48, 9, 1, 1}, {128, 9, 1, 1}},
+       {{0, 8, 64, 8}, {128, 8, 16, 8}}},
+      {"the last band and cell cut at the edges", {{195, 21, 5, 1}}, {{192, 16, 8, 6}}},
+      {"a column through every band",
+       {{100, 0, 1, 22}},
+       {{96, 0, 16, 8}, {96, 8, 16, 8}, {96, 16, 16, 6}}},
+  };
+  for (const Row& r : rows) {
+    InkMap ink;
+    ink.Reset(200, 22);
+    ink.Clean();
+    for (const R& m : r.marks) ink.Mark(m.x, m.y, m.x + m.width - 1, m.y + m.height - 1);
+    EXPECT_EQ(ink.Regions(8, 3), r.regions) << r.name;
+  }
+}
+
+TEST(InkMap, UnitedMapsMarkWhatEitherMarks) {
+  InkMap a, b, other;
+  a.Reset(200, 10), b.Reset(200, 10), other.Reset(40, 10);
+  a.Clean(), b.Clean();
+  a.Mark(0, 0, 0, 0);
+  b.Mark(100, 9, 100, 9);
+  a.Unite(b);
+  EXPECT_EQ(a.Regions(10, 1), (std::vector<InkMap::Region>{{0, 0, 16, 10}, {96, 0, 16, 10}}));
+  // Of a map of another size nothing is known: all is marked.
+  a.Unite(other);
+  EXPECT_EQ(a.Regions(10, 1), (std::vector<InkMap::Region>{{0, 0, 200, 10}}));
+}
+
 }  // namespace
 }  // namespace foko
