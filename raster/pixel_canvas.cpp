@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -13,7 +14,7 @@ namespace foko {
 namespace {
 
 // v limited to [lo, hi] before it becomes an integer.
-int64_t ClampToInt(long double v, int64_t lo, int64_t hi) {
+int64_t ClampToInt(Real v, int64_t lo, int64_t hi) {
   if (!(v >= lo)) return lo;  // also NaN
   if (v > hi) return hi;
   return static_cast<int64_t>(v);
@@ -22,16 +23,16 @@ int64_t ClampToInt(long double v, int64_t lo, int64_t hi) {
 // Whether every pixel centre of the w × h area, moved by e, lies at least a
 // pixel inside the band of radius r around the segment: then the band
 // covers the area, whatever the rounding of its edges.
-bool CoversArea(long double ax, long double ay, long double bx, long double by, long double r,
-                long double e, int64_t w, int64_t h) {
+bool CoversArea(Real ax, Real ay, Real bx, Real by, Real r,
+                Real e, int64_t w, int64_t h) {
   if (r < 1) return false;
-  const long double dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy;
-  const long double inner = (r - 1) * (r - 1);
-  for (const long double cx : {e, w - 1 + e}) {
-    for (const long double cy : {e, h - 1 + e}) {
-      long double t = len2 > 0 ? ((cx - ax) * dx + (cy - ay) * dy) / len2 : 0;
-      t = std::clamp<long double>(t, 0, 1);
-      const long double px = cx - (ax + t * dx), py = cy - (ay + t * dy);
+  const Real dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy;
+  const Real inner = (r - 1) * (r - 1);
+  for (const Real cx : {e, e + (w - 1)}) {
+    for (const Real cy : {e, e + (h - 1)}) {
+      Real t = len2 > 0 ? ((cx - ax) * dx + (cy - ay) * dy) / len2 : 0;
+      t = std::clamp<Real>(t, Real{0}, Real{1});
+      const Real px = cx - (ax + t * dx), py = cy - (ay + t * dy);
       if (!(px * px + py * py <= inner)) return false;
     }
   }
@@ -165,58 +166,58 @@ void PixelCanvas::Line(Pixel x1, Pixel y1, Pixel x2, Pixel y2) {
     std::swap(x1, x2);
     std::swap(y1, y2);
   }
-  const long double margin = ClipMargin(width);
-  long double ax = x1, ay = y1, bx = x2, by = y2;
+  const Real margin = ClipMargin(width);
+  Real ax = x1, ay = y1, bx = x2, by = y2;
   if (!ClipSegment(ax, ay, bx, by, -margin, -margin, w + margin, h + margin)) return;
   FillCapsule(r, ax, ay, bx, by, width, pixel);
 }
 
-void PixelCanvas::FillCapsule(const Raster& raster, long double ax, long double ay, long double bx,
-                              long double by, int width, uint32_t pixel) {
+void PixelCanvas::FillCapsule(const Raster& raster, Real ax, Real ay, Real bx,
+                              Real by, int width, uint32_t pixel) {
   // The pixels whose centres lie within width / 2 of the segment. An even
   // width cannot be centred on a pixel; the sample points move a little to
   // the bottom right so that its band is exactly width pixels across.
-  const long double r = width / 2.0L;
-  const long double e = width % 2 == 0 ? 1.0L / 1024 : 0;
+  const Real r = Real{width} / 2;
+  const Real e = width % 2 == 0 ? Real{1} / 1024 : 0;
   if (CoversArea(ax, ay, bx, by, r, e, Width(), Height())) {
     CoverAll(pixel);
     return;
   }
-  const long double dx = bx - ax, dy = by - ay;
-  const long double len2 = dx * dx + dy * dy;
-  const long double rLen = r * std::sqrt(len2);
-  const int64_t top = ClampToInt(std::ceil(std::min(ay, by) - r - e), 0, Height());
-  const int64_t bottom = ClampToInt(std::floor(std::max(ay, by) + r - e), -1, Height() - 1);
+  const Real dx = bx - ax, dy = by - ay;
+  const Real len2 = dx * dx + dy * dy;
+  const Real rLen = r * sqrt(len2);
+  const int64_t top = ClampToInt(ceil(std::min(ay, by) - r - e), 0, Height());
+  const int64_t bottom = ClampToInt(floor(std::max(ay, by) + r - e), -1, Height() - 1);
   // A band narrower than the area covers no row from edge to edge: its rows
   // are written first in bands, as for a thin line.
-  if (std::fabs(bx - ax) + width + 2 < Width()) WriteRows(top, bottom);
+  if (fabs(bx - ax) + width + 2 < Width()) WriteRows(top, bottom);
   for (int64_t y = top; y <= bottom; ++y) {
-    const long double sy = y + e;
-    long double lo = INFINITY, hi = -INFINITY;
-    const auto add = [&](long double l, long double h) {
+    const Real sy = y + e;
+    Real lo = std::numeric_limits<Real>::infinity(), hi = -lo;
+    const auto add = [&](Real l, Real h) {
       if (l > h) return;
       lo = std::min(lo, l);
       hi = std::max(hi, h);
     };
     // The round ends.
     for (const auto& [px, py] : {std::pair{ax, ay}, std::pair{bx, by}}) {
-      const long double d = sy - py;
+      const Real d = sy - py;
       if (d * d <= r * r) {
-        const long double half = std::sqrt(r * r - d * d);
+        const Real half = sqrt(r * r - d * d);
         add(px - half, px + half);
       }
     }
     // The band between them: near the line and beside the segment.
     if (len2 > 0) {
-      const long double along = dy * (sy - ay);  // dx·(x − ax) + along ∈ [0, len2]
+      const Real along = dy * (sy - ay);  // dx·(x − ax) + along ∈ [0, len2]
       if (dy == 0) {
-        if (std::fabs(sy - ay) <= r) add(std::min(ax, bx), std::max(ax, bx));
+        if (fabs(sy - ay) <= r) add(std::min(ax, bx), std::max(ax, bx));
       } else {
-        const long double c = dx * (sy - ay);
-        long double l = ax + (c - rLen) / dy, h = ax + (c + rLen) / dy;
+        const Real c = dx * (sy - ay);
+        Real l = ax + (c - rLen) / dy, h = ax + (c + rLen) / dy;
         if (l > h) std::swap(l, h);
         if (dx != 0) {
-          long double p1 = ax - along / dx, p2 = ax + (len2 - along) / dx;
+          Real p1 = ax - along / dx, p2 = ax + (len2 - along) / dx;
           if (p1 > p2) std::swap(p1, p2);
           l = std::max(l, p1);
           h = std::min(h, p2);
@@ -227,8 +228,8 @@ void PixelCanvas::FillCapsule(const Raster& raster, long double ax, long double 
       }
     }
     if (lo > hi) continue;
-    const int64_t from = ClampToInt(std::ceil(lo - e), 0, Width());
-    const int64_t to = ClampToInt(std::floor(hi - e), -1, Width() - 1);
+    const int64_t from = ClampToInt(ceil(lo - e), 0, Width());
+    const int64_t to = ClampToInt(floor(hi - e), -1, Width() - 1);
     if (from > to) continue;
     if (from == 0 && to == Width() - 1) {
       CoverRow(y, pixel);  // written later, once, if nothing covers it again

@@ -18,6 +18,7 @@
 
 #include "raster/ink_map.h"
 #include "scene/canvas.h"
+#include "scene/real.h"
 
 namespace foko {
 
@@ -71,7 +72,7 @@ class PixelCanvas : public Canvas {
 
   void CoverRow(int64_t y, uint32_t pixel);
   // A round-ended band of the given width along the segment.
-  void FillCapsule(const Raster& r, long double ax, long double ay, long double bx, long double by,
+  void FillCapsule(const Raster& r, Real ax, Real ay, Real bx, Real by,
                    int width, uint32_t pixel);
 
   mutable std::vector<RowFill> rows_;
