@@ -177,7 +177,7 @@ void PixelCanvas::FillCapsule(const Raster& raster, Real ax, Real ay, Real bx,
   // The pixels whose centres lie within width / 2 of the segment. An even
   // width cannot be centred on a pixel; the sample points move a little to
   // the bottom right so that its band is exactly width pixels across.
-  const Real r = Real{width} / 2;
+  const Real r = static_cast<Real>(width) / 2;
   const Real e = width % 2 == 0 ? Real{1} / 1024 : 0;
   if (CoversArea(ax, ay, bx, by, r, e, Width(), Height())) {
     CoverAll(pixel);
