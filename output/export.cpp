@@ -87,6 +87,19 @@ ExportResult SaveFailure(const QString& path, const char* what, const QString& r
 
 }  // namespace
 
+Picture PictureOf(const LessonPicture& lesson, QSize size, double pixelScale, const TScene& from) {
+  Picture picture;
+  picture.size = size;
+  picture.pixelScale = pixelScale;
+  picture.zoom = lesson.zoom / 100.0;
+  // A copy of the picture and the scene: drawing it changes nothing of
+  // whoever made it.
+  picture.draw = [lesson, from](Canvas& canvas) {
+    return DrawLessonPicture(lesson, canvas, from).result;
+  };
+  return picture;
+}
+
 ExportResult RenderImage(const Picture& picture, QImage& out) {
   if (picture.pixelScale != 1) {
     ScaledCanvas canvas(picture.size.expandedTo(QSize(1, 1)), picture.pixelScale);
