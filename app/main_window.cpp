@@ -1,40 +1,38 @@
 #include "app/main_window.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QButtonGroup>
-#include <QCheckBox>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
-#include <QLabel>
-#include <QLineEdit>
-#include <QLocale>
+#include <QMenu>
 #include <QMoveEvent>
 #include <QPrinter>
-#include <QProxyStyle>
-#include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
-#include <QShortcut>
-#include <QSlider>
 #include <QStandardPaths>
 #include <QTimer>
-#include <QToolButton>
 #include <QWindow>
 #include <exception>
-#include <optional>
 #include <utility>
 #include <vector>
 
+#include "app/controls_panel.h"
 #include "app/dialogs/worksheet_dialog.h"
 #include "app/drawing_area.h"
-#include "app/hints.h"
 #include "app/layout.h"
+#include "app/mode_host.h"
+#include "app/modes/drag_mode.h"
+#include "app/modes/formula_mode.h"
+#include "app/modes/graphs_link.h"
+#include "app/modes/steps_mode.h"
 #include "app/wheel_steps.h"
-#include "lesson/formula.h"
+#include "app/windows.h"
 #include "lesson/scale_fit.h"
+#include "lesson/zoom.h"
+#include "output/worksheet_document.h"
+#include "render/qt_program.h"
 #include "scene/info_panel.h"
+#include "scene/positions.h"
 #include "scene/solve.h"
 #include "settings/styles_file.h"
 #include "util/files.h"
@@ -46,16 +44,29 @@ QRect ToQRect(const LayoutRect& r) {
   return QRect(r.left, r.top, r.width, r.height);
 }
 
-// The rulers beside the sliders assume a thumb travel of the slider's length
-// less 22 pixels, as on the platform the window was designed for.
-class RulerSliderStyle : public QProxyStyle {
- public:
-  int pixelMetric(PixelMetric metric, const QStyleOption* option,
-                  const QWidget* widget) const override {
-    if (metric == PM_SliderLength) return 22;
-    return QProxyStyle::pixelMetric(metric, option, widget);
-  }
-};
+const QString kSceneSuffix = QString::fromUtf8(kSceneFileExtension.data(),
+                                               static_cast<qsizetype>(kSceneFileExtension.size()));
+
+// "В двойном фокусе" from "в двойном фокусе".
+QString Capitalised(const char* utf8) {
+  QString text = QString::fromUtf8(utf8);
+  if (!text.isEmpty()) text[0] = text[0].toUpper();
+  return text;
+}
+
+std::string LocalPath(const QString& path) {
+  return QFile::encodeName(path).toStdString();
+}
+
+// An action of the picture: its keys act anywhere in the window.
+QAction* WindowAction(QWidget* window, const QString& text, QList<QKeySequence> keys = {}) {
+  auto* a = new QAction(text, window);
+  a->setShortcuts(keys);
+  // An edit with the focus keeps its own Ctrl+C, because it claims the
+  // standard editing keys before shortcuts see them.
+  a->setShortcutContext(Qt::WindowShortcut);
+  return a;
+}
 
 }  // namespace
 
@@ -65,9 +76,8 @@ QFont WindowFont() {
   return font;
 }
 
-RedrawResult SceneRedraw(const SceneControls& controls, char decimalSeparator, TScene& scene,
-                         const StyleSet& styles, Canvas& canvas) {
-  return foko::SpeedButton1Click(controls, decimalSeparator, scene, styles, canvas);
+DrawnPicture SceneRedraw(const LessonPicture& picture, Canvas& canvas, const TScene& from) {
+  return DrawLessonPicture(picture, canvas, from);
 }
 
 FrameMargins FrameMarginsOf(const QWidget& window) {
@@ -84,103 +94,11 @@ TForm1::TForm1(MainWindowEnv env, QWidget* parent)
   setFont(WindowFont());
   resize(kDesignWidth, kDesignHeight);
   setMinimumSize(kMinWidth, kMinHeight);
-  CreateControls();
-  FormCreate();
-}
-
-TForm1::~TForm1() {
-  // The sliders must not outlive their style; they go with the window.
-  for (QSlider* s : {TrackBar1, TrackBar2, TrackBar3}) s->setStyle(nullptr);
-}
-
-void TForm1::CreateControls() {
-  const MainLayout d = DesignLayout();
-  sliderStyle_ = std::make_unique<RulerSliderStyle>();
 
   Label1 = new DrawingArea(this);
   Label1->setObjectName(QStringLiteral("Label1"));
-  Label1->setGeometry(ToQRect(d.Label1));
-
-  auto speedButton = [this](const char* name, const QString& text, const LayoutRect& r) {
-    auto* b = new QToolButton(this);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(text);
-    b->setCheckable(true);
-    b->setAutoRaise(false);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setGeometry(ToQRect(r));
-    return b;
-  };
-  SpeedButton1 = speedButton("SpeedButton1", QStringLiteral("Собирающая"), d.SpeedButton1);
-  SpeedButton2 = speedButton("SpeedButton2", QStringLiteral("Рассеивающая"), d.SpeedButton2);
-  SpeedButton3 = speedButton("SpeedButton3", QStringLiteral("Отрезок"), d.SpeedButton3);
-  SpeedButton4 = speedButton("SpeedButton4", QStringLiteral("Точка"), d.SpeedButton4);
-  // Exclusive groups: the button that is down stays down when clicked again.
-  auto* lensGroup = new QButtonGroup(this);
-  lensGroup->addButton(SpeedButton1);
-  lensGroup->addButton(SpeedButton2);
-  auto* objectGroup = new QButtonGroup(this);
-  objectGroup->addButton(SpeedButton3);
-  objectGroup->addButton(SpeedButton4);
-  (kStartDiverging ? SpeedButton2 : SpeedButton1)->setChecked(true);
-  (kStartPointObject ? SpeedButton4 : SpeedButton3)->setChecked(true);
-
-  Label2 =
-      new QLabel(QStringLiteral("F =                     k =                     знак ="), this);
-  Label2->setObjectName(QStringLiteral("Label2"));
-  Label2->setGeometry(ToQRect(d.Label2));
-
-  auto slider = [this](const char* name, Qt::Orientation o, int max, int value,
-                       const LayoutRect& r) {
-    auto* s = new QSlider(o, this);
-    s->setObjectName(QString::fromLatin1(name));
-    s->setStyle(sliderStyle_.get());
-    s->setRange(0, max);
-    s->setValue(value);
-    s->setSingleStep(1);
-    s->setTickInterval(10);
-    s->setTickPosition(o == Qt::Horizontal ? QSlider::TicksBelow : QSlider::TicksRight);
-    if (o == Qt::Vertical) {
-      // Position 0 (height 0) at the top end, and the keys and wheel move
-      // the thumb the way they point.
-      s->setInvertedAppearance(true);
-      s->setInvertedControls(true);
-    }
-    s->setGeometry(ToQRect(r));
-    return s;
-  };
-  TrackBar1 = slider("TrackBar1", Qt::Horizontal, kDistanceMax, kStartDistance, d.TrackBar1);
-  TrackBar2 = slider("TrackBar2", Qt::Vertical, kHeightMax, kStartHeight1, d.TrackBar2);
-  TrackBar3 = slider("TrackBar3", Qt::Vertical, kHeightMax, kStartHeight3, d.TrackBar3);
-
-  auto edit = [this](const char* name, const QString& text, const QString& hint,
-                     const LayoutRect& r) {
-    auto* e = new QLineEdit(text, this);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setToolTip(hint);
-    e->setGeometry(ToQRect(r));
-    return e;
-  };
-  Edit1 = edit("Edit1", QString::fromUtf8(kStartFocalLength),
-               QStringLiteral("Фокусное расстояние линзы"), d.Edit1);
-  Edit2 = edit("Edit2", QString::fromUtf8(kStartScale),
-               QStringLiteral("Коэффициент пропорциональности"), d.Edit2);
-  Edit3 = edit("Edit3", QString::fromUtf8(kStartDecimals),
-               QStringLiteral("Количество знаков после запятой"), d.Edit3);
-
-  static const PerCheck<const char*> kCaptions{
-      {"Л. 1", "Л. 2", "Л. 3", "Л. 4", "Л. 5", "Т. O", "Л. AB", "Т. C", "Т. D", "Л. A1B1"}};
-  for (const Check box : kChecks) {
-    auto* c = new QCheckBox(QString::fromUtf8(kCaptions[box]), this);
-    c->setObjectName(QStringLiteral("CheckBox%1").arg(static_cast<int>(box)));
-    c->setChecked(kStartChecks[box]);
-    c->setGeometry(ToQRect(d.CheckBox[box]));
-    CheckBox[box] = c;
-  }
-
-  Button1 = new QPushButton(QStringLiteral("Настройки программы..."), this);
-  Button1->setObjectName(QStringLiteral("Button1"));
-  Button1->setGeometry(ToQRect(d.Button1));
+  Label1->setGeometry(ToQRect(DesignLayout().Label1));
+  controls_ = new ControlsPanel(*this);
 
   // Every 20 ms for two seconds; without a window manager nothing comes.
   frameWatch_ = new QTimer(this);
@@ -195,48 +113,72 @@ void TForm1::CreateControls() {
   Timer1->setInterval(kRedrawIntervalMs);
 
   // Keyboard focus: sliders, edits, check boxes, then the settings button.
-  std::vector<QWidget*> order = {TrackBar1, TrackBar2, TrackBar3, Edit1, Edit2, Edit3};
-  for (QCheckBox* c : CheckBox) order.push_back(c);
-  order.push_back(Button1);
-  ChainTabOrder(order);
+  ChainTabOrder(controls_->FocusOrder());
 
-  // All 21 inputs redraw the whole scene.
+  // All 21 inputs redraw the whole scene: the panel's 20 and a click on the
+  // picture.
   connect(Label1, &DrawingArea::clicked, this, &TForm1::SpeedButton1Click);
-  for (QToolButton* b : {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4})
-    connect(b, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
-  for (QCheckBox* c : CheckBox) connect(c, &QCheckBox::toggled, this, &TForm1::SpeedButton1Click);
-  for (QSlider* s : {TrackBar1, TrackBar2, TrackBar3})
-    connect(s, &QSlider::valueChanged, this, &TForm1::SpeedButton1Click);
-  for (QLineEdit* e : {Edit1, Edit2, Edit3})
-    connect(e, &QLineEdit::textChanged, this, &TForm1::SpeedButton1Click);
-  connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+  connect(controls_, &ControlsPanel::changed, this, &TForm1::SpeedButton1Click);
+  connect(controls_, &ControlsPanel::settingsClicked, this, &TForm1::Button1Click);
   connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
   Timer1->start();
 
+  // The picture's menu: the picture out of the window, its size and scale,
+  // the scene, then the lesson's tools in the order of their keys F6 … F9
+  // and the worksheets.
+  Label1->setContextMenuPolicy(Qt::ActionsContextMenu);
   CreateExportActions();
-  CreateDragHooks();
   CreateZoomActions();
-  CreateScaleControls();
+  CreateScaleActions();
   CreateSceneActions();
-  CreateHints();
-  // The lesson's tools, in the picture's menu in the order of their keys
-  // F6 … F9, then the worksheets.
-  CreateStepActions();
-  Predict = new PredictMode(*this, env_.taskSeed, env_.reporter);
-  CreateFormulaActions();
-  CreateGraphsActions();
+  CreateModes();
   CreateWorksheetActions();
+
+  FormCreate();
 }
 
-void TForm1::CreateScaleControls() {
-  FitAction = new QAction(QStringLiteral("Вписать"), this);
-  FitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-  FitAction->setShortcutContext(Qt::WindowShortcut);
-  connect(FitAction, &QAction::triggered, this, &TForm1::FitScale);
+TForm1::~TForm1() = default;
+
+void TForm1::AddToMenu(const QList<QAction*>& actions) {
+  if (actions.isEmpty()) return;
   auto* separator = new QAction(this);
   separator->setSeparator(true);
   Label1->addAction(separator);
-  Label1->addAction(FitAction);
+  for (QAction* a : actions) Label1->addAction(a);
+}
+
+void TForm1::CreateModes() {
+  modes_ = new ModeHost(this);
+  ModeContext context;
+  context.window = this;
+  context.controls = controls_;
+  context.area = Label1;
+  context.reporter = env_.reporter;
+  context.zoomActions = {zoomIn_, zoomOut_, zoomReset_};
+
+  GraphsWindowEnv graphs;
+  graphs.askSavePath = env_.askSavePath;
+  graphs.report = [this](const std::string& message) { ReportFault(message); };
+
+  // The lesson's tools: a new one is a file in app/modes/ and a line here.
+  modes_->Add(new StepsMode(context));
+  modes_->Add(new PredictMode(context, env_.taskSeed));
+  modes_->Add(new FormulaMode(context, env_.formulaMemory));
+  modes_->Add(new GraphsLink(context, std::move(graphs)));
+  modes_->Add(new DragMode(context, [this] { return modes_->LetsDrag(); }));
+  for (WindowMode* mode : modes_->Modes()) AddToMenu(mode->MenuActions());
+
+  connect(modes_, &ModeHost::redraw, this, &TForm1::SpeedButton1Click);
+  // A click on the picture is first offered to the modes (a task's answer),
+  // then redraws as every input does.
+  connect(Label1, &DrawingArea::pictureClicked, modes_, &ModeHost::Click);
+}
+
+void TForm1::CreateScaleActions() {
+  QAction* fit =
+      WindowAction(this, QStringLiteral("Вписать"), {QKeySequence(Qt::CTRL | Qt::Key_F)});
+  connect(fit, &QAction::triggered, this, &TForm1::FitScale);
+  AddToMenu({fit});
   // The plain wheel over the picture changes the scale; Ctrl+wheel is the
   // area's own.
   Label1->installEventFilter(new WheelSteps(this, [this](int steps) { StepScale(steps); }));
@@ -245,133 +187,51 @@ void TForm1::CreateScaleControls() {
   Label1->setFocusPolicy(Qt::ClickFocus);
 }
 
-void TForm1::CreateHints() {
-  std::array<QToolButton*, 4> buttons = {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4};
-  for (size_t i = 0; i < buttons.size(); ++i)
-    buttons[i]->setShortcut(QKeySequence(QString::fromLatin1(kSpeedButtonKeys[i])));
-  // Each group toggles both its buttons; one of each is enough.
-  connect(SpeedButton2, &QToolButton::toggled, this, &TForm1::ApplyHints);
-  connect(SpeedButton4, &QToolButton::toggled, this, &TForm1::ApplyHints);
-  ApplyHints();
-}
-
-void TForm1::ApplyHints() {
-  const ControlHints h = HintsFor(SpeedButton4->isChecked(), SpeedButton2->isChecked());
-  auto set = [](QWidget* w, const std::string& text) {
-    w->setToolTip(QString::fromStdString(text));
-  };
-  std::array<QToolButton*, 4> buttons = {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4};
-  for (size_t i = 0; i < buttons.size(); ++i) set(buttons[i], h.SpeedButton[i]);
-  std::array<QSlider*, 3> sliders = {TrackBar1, TrackBar2, TrackBar3};
-  for (size_t i = 0; i < sliders.size(); ++i) set(sliders[i], h.TrackBar[i]);
-  for (const Check box : kChecks) set(CheckBox[box], h.CheckBox[box]);
-  set(Button1, h.Button1);
-}
-
 void TForm1::StepScale(int steps) {
   const char separator = SystemDecimalSeparator();
-  const std::optional<double> k = TextToFloat(Edit2->text().toStdString(), separator);
+  const std::optional<double> k = TextToFloat(controls_->Read().Edit2, separator);
   if (!k) return;  // the red line already names the field
   if (const auto text = ScaleStepText(*k, steps, separator))
-    Edit2->setText(QString::fromStdString(*text));
+    controls_->SetEditText(2, QString::fromStdString(*text));
 }
 
 void TForm1::FitScale() {
   // Where the image lies does not depend on the scale: the scene solved
   // at k = 1 finds it also when the scale in force cannot be drawn.
   const char separator = SystemDecimalSeparator();
-  SceneControls controls = ReadControls();
+  SceneControls controls = controls_->Read();
   controls.Edit2.assign(1, '1');
   const Solution solution = Solve(controls, separator);
   if (!solution.solved) return;  // the red line already names the field
   const int width = Label1->canvas().Width(), height = Label1->canvas().Height();
   if (const auto text =
           FitScaleText(solution.solved->scene, controls.SpeedButton4Down, width, height, separator))
-    Edit2->setText(QString::fromStdString(*text));
+    controls_->SetEditText(2, QString::fromStdString(*text));
 }
 
 void TForm1::CreateExportActions() {
-  auto action = [this](const QString& text, QKeyCombination key, void (TForm1::*slot)()) {
-    auto* a = new QAction(text, this);
-    a->setShortcut(QKeySequence(key));
-    // Anywhere in the window; an edit with the focus keeps its own Ctrl+C,
-    // because it claims the standard editing keys before shortcuts see them.
-    a->setShortcutContext(Qt::WindowShortcut);
-    connect(a, &QAction::triggered, this, slot);
-    return a;
-  };
-  CopyAction =
-      action(QStringLiteral("Копировать рисунок"), Qt::CTRL | Qt::Key_C, &TForm1::CopyPicture);
-  SaveAction = action(QStringLiteral("Сохранить рисунок как..."), Qt::CTRL | Qt::Key_S,
-                      &TForm1::SavePictureAs);
-  PrintAction = action(QStringLiteral("Печать..."), Qt::CTRL | Qt::Key_P, &TForm1::PrintPicture);
+  QAction* copy = WindowAction(this, QStringLiteral("Копировать рисунок"),
+                               {QKeySequence(Qt::CTRL | Qt::Key_C)});
+  connect(copy, &QAction::triggered, this, &TForm1::CopyPicture);
+  QAction* save = WindowAction(this, QStringLiteral("Сохранить рисунок как..."),
+                               {QKeySequence(Qt::CTRL | Qt::Key_S)});
+  connect(save, &QAction::triggered, this, &TForm1::SavePictureAs);
+  QAction* print =
+      WindowAction(this, QStringLiteral("Печать..."), {QKeySequence(Qt::CTRL | Qt::Key_P)});
+  connect(print, &QAction::triggered, this, &TForm1::PrintPicture);
   // The right button opens them as the drawing area's menu.
-  Label1->setContextMenuPolicy(Qt::ActionsContextMenu);
-  Label1->addAction(CopyAction);
-  Label1->addAction(SaveAction);
-  auto* separator = new QAction(this);
-  separator->setSeparator(true);
-  Label1->addAction(separator);
-  Label1->addAction(PrintAction);
-}
-
-void TForm1::CreateDragHooks() {
-  DragHooks hooks;
-  // A task's object stays where the task put it: a click there is an answer.
-  hooks.canGrab = [this](QPoint at) {
-    return drawn_ && !Predict->Active() && HitObject(CurrentDragScene(), at.x(), at.y()).Any();
-  };
-  hooks.grab = [this](QPoint at) {
-    if (!drawn_ || Predict->Active()) return false;
-    heldScene_ = CurrentDragScene();
-    grip_ = HitObject(heldScene_, at.x(), at.y());
-    pressAt_ = at;
-    return grip_.Any();
-  };
-  hooks.drag = [this](QPoint at) {
-    const DragPositions to =
-        DragObject(heldScene_, grip_, pressAt_.x(), pressAt_.y(), at.x(), at.y());
-    // Each slider that changes redraws through its own signal.
-    if (to.TrackBar1) TrackBar1->setValue(*to.TrackBar1);
-    if (to.TrackBar2) TrackBar2->setValue(*to.TrackBar2);
-    if (to.TrackBar3) TrackBar3->setValue(*to.TrackBar3);
-  };
-  hooks.release = [this] { grip_ = {}; };
-  Label1->SetDragHooks(std::move(hooks));
+  Label1->addAction(copy);
+  Label1->addAction(save);
+  AddToMenu({print});
 }
 
 void TForm1::FormCreate() {
   setWindowTitle(AppTitle());
-  settingsList_.Clear();
-  // A missing or unreadable file means the built-in styles, silently.
-  LoadTextFile(settingsList_, settingsPath_);
-  if (env_.reporter) {
-    NaborOpen(settingsList_, styles_, *env_.reporter);
-  } else {
-    struct Silent : Reporter {
-      void Error(std::string_view, std::string_view) override {}
-    } silent;
-    NaborOpen(settingsList_, styles_, silent);
-  }
-
-  for (size_t i = 0; i < DistanceRuler.size(); ++i) {
-    auto* label = new QLabel(i == 0 ? QStringLiteral("0") : QStringLiteral("%1F").arg(i), this);
-    label->setObjectName(QStringLiteral("DistanceRuler%1").arg(i));
-    DistanceRuler[i] = label;
-  }
-  for (size_t i = 0; i < HeightRuler.size(); ++i) {
-    auto* label = new QLabel(QString::number(5 * i), this);
-    label->setObjectName(QStringLiteral("HeightRuler%1").arg(i));
-    HeightRuler[i] = label;
-  }
-  for (QLabel* label : DistanceRuler) {
-    label->adjustSize();
-    label->lower();  // text labels lie under the controls, as the design has it
-  }
-  for (QLabel* label : HeightRuler) {
-    label->adjustSize();
-    label->lower();
-  }
+  struct Silent : Reporter {
+    void Error(std::string_view, std::string_view) override {}
+  } silent;
+  styles_ = LoadStyles(settingsPath_, settingsList_, env_.reporter ? *env_.reporter : silent);
+  controls_->CreateRulers();
   Label1->lower();
 
   SpeedButton1Click();
@@ -381,23 +241,7 @@ void TForm1::FormCreate() {
 void TForm1::FormResize() {
   const MainLayout l = foko::FormResize(width(), height());
   Label1->setGeometry(ToQRect(l.Label1));
-  Label2->setGeometry(ToQRect(l.Label2));
-  SpeedButton1->setGeometry(ToQRect(l.SpeedButton1));
-  SpeedButton2->setGeometry(ToQRect(l.SpeedButton2));
-  SpeedButton3->setGeometry(ToQRect(l.SpeedButton3));
-  SpeedButton4->setGeometry(ToQRect(l.SpeedButton4));
-  TrackBar1->setGeometry(ToQRect(l.TrackBar1));
-  TrackBar2->setGeometry(ToQRect(l.TrackBar2));
-  TrackBar3->setGeometry(ToQRect(l.TrackBar3));
-  Edit1->setGeometry(ToQRect(l.Edit1));
-  Edit2->setGeometry(ToQRect(l.Edit2));
-  Edit3->setGeometry(ToQRect(l.Edit3));
-  for (const Check box : kChecks) CheckBox[box]->setGeometry(ToQRect(l.CheckBox[box]));
-  Button1->setGeometry(ToQRect(l.Button1));
-  for (size_t i = 0; i < DistanceRuler.size(); ++i)
-    DistanceRuler[i]->move(l.DistanceRuler[i].left, l.DistanceRuler[i].top);
-  for (size_t i = 0; i < HeightRuler.size(); ++i)
-    HeightRuler[i]->move(l.HeightRuler[i].left, l.HeightRuler[i].top);
+  controls_->Place(l);
 
   scene_.RedrawCountdown = kRedrawsAfterResize;
   // A running period goes on; only the count is renewed.
@@ -452,57 +296,41 @@ void TForm1::FollowFrame() {
   if (const QScreen* s = screen()) CentreOnScreen(*this, *s, QSize(kDesignWidth, kDesignHeight));
 }
 
-SceneControls TForm1::ReadControls() const {
-  SceneControls c;
-  c.Edit1 = Edit1->text().toStdString();
-  c.Edit2 = Edit2->text().toStdString();
-  c.Edit3 = Edit3->text().toStdString();
-  c.TrackBar1 = TrackBar1->value();
-  c.TrackBar2 = TrackBar2->value();
-  c.TrackBar3 = TrackBar3->value();
-  c.SpeedButton2Down = SpeedButton2->isChecked();
-  c.SpeedButton3Down = SpeedButton3->isChecked();
-  c.SpeedButton4Down = SpeedButton4->isChecked();
-  for (const Check box : kChecks) c.checks[box] = CheckBox[box]->isChecked();
-  return c;
+LessonPicture TForm1::CurrentLessonPicture() const {
+  LessonPicture picture;
+  picture.controls = controls_->Read();
+  picture.decimalSeparator = SystemDecimalSeparator();
+  picture.styles = styles_;
+  picture.zoom = Zoom();
+  return modes_ ? modes_->Compose(std::move(picture)) : picture;
 }
 
 RedrawResult TForm1::Redraw() {
-  RedrawResult result;
   AreaCanvas& canvas = Label1->StartDrawing();
+  const LessonPicture picture = CurrentLessonPicture();
+  DrawnPicture drawn;
   try {
-    const SceneControls controls = ReadControls();
-    const auto draw = [&](Canvas& c) {
-      return env_.redraw(controls, SystemDecimalSeparator(), scene_, styles_, c);
-    };
-    const bool task = Predict && Predict->Active();
-    if (task)
-      result =
-          RedrawTask(Predict->View(), controls, SystemDecimalSeparator(), scene_, styles_, canvas);
-    else
-      result = steps_ ? DrawStep(*steps_, canvas, scene_, SpeedButton4->isChecked(), draw)
-                      : draw(canvas);
-    if (steps_) UpdateStepActions();
-    // A task's formula would give its answer away; steps show it with the panel.
-    if (!task && (!steps_ || steps_->step >= steps_->count))
-      DrawFormulaOver(canvas, scene_, controls, SystemDecimalSeparator(), result);
+    drawn = env_.redraw(picture, canvas, scene_);
   } catch (const std::exception& e) {
     // Nothing may escape into the event loop; whatever the drawing could
     // not finish is a fault of this redraw.
-    result = {RedrawOutcome::Fault, FaultLine(e, scene_)};
+    drawn.scene = scene_;
+    drawn.result = {RedrawOutcome::Fault, FaultLine(e, scene_)};
   }
-  if (result.outcome == RedrawOutcome::Fault) {
+  // The countdown is the window's, not the drawing's.
+  const int32_t countdown = scene_.RedrawCountdown;
+  scene_ = drawn.scene;
+  scene_.RedrawCountdown = countdown;
+  if (drawn.result.outcome == RedrawOutcome::Fault) {
     // Reported like a bad input, in the picture: a box would take the
     // next keystroke of someone typing a value such as "0,5" or "1e309".
     // The half-drawn picture goes; the last complete one stays under the line.
     Label1->RestoreComplete();
-    ShowInputError(canvas, result.message);
+    ShowInputError(canvas, drawn.result.message);
   }
-  Label1->Present(result.outcome == RedrawOutcome::Drawn);
-  drawn_ = result.outcome == RedrawOutcome::Drawn;
-  drawnKind_ = SpeedButton4->isChecked() ? DragObjectKind::Point : DragObjectKind::Segment;
-  if (graphs_ && drawn_) graphs_->ShowScene(GraphSceneOf(scene_, SystemDecimalSeparator()), Zoom());
-  return result;
+  Label1->Present(drawn.result.outcome == RedrawOutcome::Drawn);
+  if (modes_) modes_->Drawn(picture, drawn);
+  return drawn.result;
 }
 
 void TForm1::ReportFault(const std::string& message) {
@@ -524,41 +352,14 @@ void TForm1::Timer1Timer() {
     Timer1->start();
 }
 
-DragScene TForm1::CurrentDragScene() const {
-  const TScene& s = scene_;
-  return DragScene{s.X0, s.Y0, s.K, s.F, s.A1, s.H1, s.H3, drawnKind_};
-}
-
-Picture TForm1::CurrentPicture() {
-  Picture picture;
+Picture TForm1::CurrentPicture() const {
   const AreaCanvas& area = Label1->canvas();
-  picture.size = area.PictureSize();
-  picture.pixelScale = area.Scale();
-  picture.zoom = Label1->Zoom() / static_cast<double>(kZoomNone);
+  Picture picture =
+      PictureOf(CurrentLessonPicture(), area.PictureSize(), area.Scale(), scene_, env_.redraw);
+  // The state the area's canvas is in; a drawing may rely on it.
   picture.pen = area.pen;
   picture.fill = area.fill;
   picture.font = area.font;
-  // A copy of the scene: exporting changes nothing the window holds.
-  std::optional<TaskView> task;
-  if (Predict->Active()) task = Predict->View();
-  picture.draw = [this, controls = ReadControls(), separator = SystemDecimalSeparator(),
-                  scene = scene_, steps = steps_, task](Canvas& canvas) {
-    TScene copy = scene;
-    try {
-      if (task) return RedrawTask(*task, controls, separator, copy, styles_, canvas);
-      const auto draw = [&](Canvas& c) {
-        return env_.redraw(controls, separator, copy, styles_, c);
-      };
-      StepView view = steps.value_or(StepView{});  // the step the screen shows
-      const RedrawResult result =
-          steps ? DrawStep(view, canvas, copy, controls.SpeedButton4Down, draw) : draw(canvas);
-      if (!steps || view.step >= view.count)
-        DrawFormulaOver(canvas, copy, controls, separator, result);
-      return result;
-    } catch (const std::exception& e) {
-      return RedrawResult{RedrawOutcome::Fault, FaultLine(e, copy)};
-    }
-  };
   return picture;
 }
 
@@ -571,10 +372,11 @@ void TForm1::SavePictureAs() {
   if (folder.isEmpty() || !QFileInfo(folder).isDir())
     folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
   if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
-  const QString suggested = QDir(folder).filePath(DefaultPictureName(
-      QString::fromStdString(
-          SceneTitle(SpeedButton2->isChecked(), !SpeedButton4->isChecked(), scene_.A1, scene_.F)),
-      saveFormat_));
+  const SceneControls c = controls_->Read();
+  const QString suggested = QDir(folder).filePath(
+      DefaultPictureName(QString::fromStdString(SceneTitle(c.SpeedButton2Down, !c.SpeedButton4Down,
+                                                           scene_.A1, scene_.F)),
+                         saveFormat_));
   const QString path = env_.askSavePath ? env_.askSavePath(this, suggested) : QString();
   if (!path.isEmpty()) SavePictureTo(path);
 }
@@ -603,26 +405,18 @@ void TForm1::PrintPicture() {
 
 void TForm1::CreateZoomActions() {
   auto action = [this](const QString& text, QList<QKeySequence> keys, int steps) {
-    auto* a = new QAction(text, this);
-    a->setShortcuts(keys);
-    a->setShortcutContext(Qt::WindowShortcut);
+    QAction* a = WindowAction(this, text, std::move(keys));
     connect(a, &QAction::triggered, this,
             [this, steps] { SetZoom(steps == 0 ? kZoomSteps[0] : StepZoom(Zoom(), steps)); });
     return a;
   };
-  ZoomInAction =
+  zoomIn_ =
       action(QStringLiteral("Увеличить рисунок"),
              {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)}, 1);
-  ZoomOutAction =
+  zoomOut_ =
       action(QStringLiteral("Уменьшить рисунок"), {QKeySequence(Qt::CTRL | Qt::Key_Minus)}, -1);
-  ZoomResetAction =
-      action(QStringLiteral("Обычный размер"), {QKeySequence(Qt::CTRL | Qt::Key_0)}, 0);
-  auto* separator = new QAction(this);
-  separator->setSeparator(true);
-  Label1->addAction(separator);
-  Label1->addAction(ZoomInAction);
-  Label1->addAction(ZoomOutAction);
-  Label1->addAction(ZoomResetAction);
+  zoomReset_ = action(QStringLiteral("Обычный размер"), {QKeySequence(Qt::CTRL | Qt::Key_0)}, 0);
+  AddToMenu({zoomIn_, zoomOut_, zoomReset_});
   connect(Label1, &DrawingArea::zoomWheeled, this,
           [this](int steps) { SetZoom(StepZoom(Zoom(), steps)); });
   connect(Label1, &DrawingArea::pictureOutdated, this, &TForm1::SpeedButton1Click,
@@ -636,76 +430,12 @@ void TForm1::CreateZoomActions() {
 
 void TForm1::UpdateZoomActions() {
   const int z = Zoom();
-  ZoomInAction->setEnabled(z < kZoomSteps.back());
-  ZoomOutAction->setEnabled(z > kZoomSteps.front());
-  ZoomResetAction->setEnabled(z != kZoomSteps.front());
-  ZoomResetAction->setText(z == kZoomSteps.front()
-                               ? QStringLiteral("Обычный размер")
-                               : QStringLiteral("Обычный размер (сейчас %1\u00A0%)").arg(z));
-}
-
-void TForm1::CreateStepActions() {
-  auto action = [this](const QString& text, QList<QKeySequence> keys) {
-    auto* a = new QAction(text, this);
-    a->setShortcuts(keys);
-    a->setShortcutContext(Qt::WindowShortcut);
-    return a;
-  };
-  StepsAction = action(QStringLiteral("По шагам"), {QKeySequence(Qt::Key_F6)});
-  StepsAction->setCheckable(true);
-  connect(StepsAction, &QAction::triggered, this, &TForm1::SetStepMode);
-  StepNextAction = action(QStringLiteral("Следующий шаг"),
-                          {QKeySequence(Qt::Key_Right), QKeySequence(Qt::Key_Space)});
-  StepPreviousAction = action(QStringLiteral("Предыдущий шаг"), {QKeySequence(Qt::Key_Left)});
-  StepFirstAction = action(QStringLiteral("Первый шаг"), {QKeySequence(Qt::Key_Home)});
-  StepLastAction = action(QStringLiteral("Все шаги"), {QKeySequence(Qt::Key_End)});
-  StepLeaveAction = action(QStringLiteral("Весь рисунок сразу"), {QKeySequence(Qt::Key_Escape)});
-  const std::pair<QAction*, StepKey> moves[] = {{StepNextAction, StepKey::Next},
-                                                {StepPreviousAction, StepKey::Previous},
-                                                {StepFirstAction, StepKey::First},
-                                                {StepLastAction, StepKey::Last}};
-  for (const auto& [a, key] : moves)
-    connect(a, &QAction::triggered, this, [this, key = key] { GoToStep(key); });
-  connect(StepLeaveAction, &QAction::triggered, this, [this] { SetStepMode(false); });
-  auto* separator = new QAction(this);
-  separator->setSeparator(true);
-  Label1->addAction(separator);
-  for (QAction* a : {StepsAction, StepNextAction, StepPreviousAction, StepFirstAction,
-                     StepLastAction, StepLeaveAction})
-    Label1->addAction(a);
-  UpdateStepActions();
-}
-
-void TForm1::SetStepMode(bool on) {
-  // One mode at a time: the steps would show a task's answer.
-  if (on && Predict && Predict->Active()) Predict->Leave();
-  if (on)
-    steps_ = StepView{};
-  else
-    steps_.reset();
-  UpdateStepActions();
-  Redraw();
-}
-
-void TForm1::GoToStep(StepKey key) {
-  if (!steps_) return;
-  steps_->step = StepAfter(key, steps_->step, steps_->count);
-  Redraw();
-}
-
-void TForm1::UpdateStepActions() {
-  const bool on = steps_.has_value();
-  StepsAction->setChecked(on);
-  StepsAction->setText(
-      on ? QStringLiteral("По шагам (шаг %1 из %2)").arg(steps_->step).arg(steps_->count)
-         : QStringLiteral("По шагам"));
-  // Out of the mode the keys are the controls' own (arrows move a slider,
-  // Space ticks a box).
-  for (QAction* a :
-       {StepNextAction, StepPreviousAction, StepFirstAction, StepLastAction, StepLeaveAction}) {
-    a->setVisible(on);
-    a->setEnabled(on);
-  }
+  zoomIn_->setEnabled(z < kZoomSteps.back());
+  zoomOut_->setEnabled(z > kZoomSteps.front());
+  zoomReset_->setEnabled(z != kZoomSteps.front());
+  zoomReset_->setText(z == kZoomSteps.front()
+                          ? QStringLiteral("Обычный размер")
+                          : QStringLiteral("Обычный размер (сейчас %1\u00A0%)").arg(z));
 }
 
 int TForm1::Zoom() const {
@@ -721,92 +451,103 @@ void TForm1::SetZoom(int percent) {
   SpeedButton1Click();
 }
 
-void TForm1::CreateGraphsActions() {
-  GraphsAction = new QAction(QStringLiteral("Графики"), this);
-  GraphsAction->setShortcut(QKeySequence(Qt::Key_F9));
-  GraphsAction->setShortcutContext(Qt::WindowShortcut);
-  GraphsAction->setCheckable(true);
-  connect(GraphsAction, &QAction::toggled, this, &TForm1::ShowGraphs);
-  auto* separator = new QAction(this);
-  separator->setSeparator(true);
-  Label1->addAction(separator);
-  Label1->addAction(GraphsAction);
-}
-
-void TForm1::ShowGraphs(bool shown) {
-  if (!shown) {
-    if (graphs_) graphs_->hide();
-    return;
+void TForm1::CreateSceneActions() {
+  // «Положение предмета» ▸ the five classic positions, Ctrl+1 … Ctrl+5.
+  auto* positions = new QMenu(QStringLiteral("Положение предмета"), this);
+  for (size_t i = 0; i < kClassicPositions.size(); ++i) {
+    const ClassicPosition& p = kClassicPositions[i];
+    QAction* a = WindowAction(
+        this, Capitalised(p.words),
+        {QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_1 + static_cast<int>(i)))});
+    connect(a, &QAction::triggered, this, [this, distance = p.distance] {
+      controls_->SetSliders(distance, std::nullopt, std::nullopt);
+    });
+    positions->addAction(a);
+    // The window holds them too, so that the keys work while the menu is shut.
+    addAction(a);
   }
-  if (!graphs_) {
-    GraphsWindowEnv env;
-    env.askSavePath = env_.askSavePath;
-    env.report = [this](const std::string& message) { ReportFault(message); };
-    graphs_ = new GraphsWindow(std::move(env), this);
-    // F9 closes it from there too.
-    auto* separator = new QAction(graphs_);
-    separator->setSeparator(true);
-    graphs_->addAction(separator);
-    graphs_->addAction(GraphsAction);
-    // The lens and object keys (F2 … F5) and the zoom act from there too:
-    // a teacher who has just clicked a graph need not click back first.
-    for (QToolButton* button : {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4})
-      connect(new QShortcut(button->shortcut(), graphs_), &QShortcut::activated, button,
-              &QToolButton::click);
-    for (QAction* zoom : {ZoomInAction, ZoomOutAction, ZoomResetAction})
-      for (const QKeySequence& key : zoom->shortcuts())
-        connect(new QShortcut(key, graphs_), &QShortcut::activated, zoom, &QAction::trigger);
-    // A press on a plot moves the distance slider, which redraws as always.
-    connect(graphs_, &GraphsWindow::distancePicked, TrackBar1, &QSlider::setValue);
-    connect(graphs_, &GraphsWindow::closed, this, [this] { GraphsAction->setChecked(false); });
-    graphs_->ShowScene(drawn_ ? GraphSceneOf(scene_, SystemDecimalSeparator()) : GraphScene{},
-                       Zoom());
-    QSize size = QSize(kGraphWidth, kGraphHeight) * Zoom() / kZoomNone;
-    if (const QScreen* s = screen()) {
-      const QRect free = s->availableGeometry();
-      size = size.boundedTo(free.size()).expandedTo(graphs_->minimumSize());
-      graphs_->resize(size);
-      graphs_->move(PlaceBeside(frameGeometry(), size, free));
-    }
+  QAction* open =
+      WindowAction(this, QStringLiteral("Открыть сцену…"), {QKeySequence(Qt::CTRL | Qt::Key_O)});
+  connect(open, &QAction::triggered, this, &TForm1::OpenSceneAs);
+  QAction* save = WindowAction(this, QStringLiteral("Сохранить сцену…"),
+                               {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
+  connect(save, &QAction::triggered, this, &TForm1::SaveSceneAs);
+  AddToMenu({positions->menuAction(), open, save});
+}
+
+SavedScene TForm1::CurrentScene() const {
+  return SavedScene{controls_->Read(), Zoom()};
+}
+
+void TForm1::ApplyScene(const SavedScene& scene) {
+  // The zoom first, without a picture of its own: the controls' change
+  // draws the scene once.
+  const int zoom = KnownZoom(scene.zoom);
+  if (zoom != Zoom()) {
+    Label1->SetZoom(zoom);
+    UpdateZoomActions();
+    if (env_.zoomMemory.save) env_.zoomMemory.save(zoom);
   }
-  graphs_->show();
-  graphs_->raise();
+  controls_->Set(scene.controls);
 }
 
-void TForm1::CreateFormulaActions() {
-  FormulaAction = new QAction(QStringLiteral("Формула линзы"), this);
-  FormulaAction->setCheckable(true);
-  FormulaAction->setShortcut(QKeySequence(Qt::Key_F8));
-  FormulaAction->setShortcutContext(Qt::WindowShortcut);
-  FormulaAction->setChecked(env_.formulaMemory.load && env_.formulaMemory.load());
-  connect(FormulaAction, &QAction::toggled, this, [this](bool shown) {
-    if (env_.formulaMemory.save) env_.formulaMemory.save(shown);
-    SpeedButton1Click();
-  });
-  auto* separator = new QAction(this);
-  separator->setSeparator(true);
-  Label1->addAction(separator);
-  Label1->addAction(FormulaAction);
+void TForm1::SaveSceneAs() {
+  QString folder = sceneFolder_;
+  if (folder.isEmpty() || !QFileInfo(folder).isDir())
+    folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
+  const SceneControls c = controls_->Read();
+  const QString title = QString::fromStdString(
+      SceneTitle(c.SpeedButton2Down, !c.SpeedButton4Down, scene_.A1, scene_.F));
+  const QString suggested = QDir(folder).filePath(AppTitle() + QStringLiteral(" — ") + title +
+                                                  QStringLiteral(".") + kSceneSuffix);
+  QString path =
+      env_.askScenePath ? env_.askScenePath(this, SceneDialog::Save, suggested) : QString();
+  if (path.isEmpty()) return;
+  // The file manager knows a scene by its extension.
+  if (QFileInfo(path).suffix().compare(kSceneSuffix, Qt::CaseInsensitive) != 0)
+    path += QStringLiteral(".") + kSceneSuffix;
+  SaveSceneTo(path);
 }
 
-void TForm1::DrawFormulaOver(Canvas& canvas, const TScene& scene, const SceneControls& controls,
-                             char separator, const RedrawResult& result) const {
-  // Only over a complete picture: a red line keeps the last one as it was.
-  if (!FormulaAction || !FormulaAction->isChecked() || result.outcome != RedrawOutcome::Drawn)
-    return;
-  RisFormula(canvas, scene, !controls.SpeedButton4Down, separator);
+void TForm1::OpenSceneAs() {
+  QString folder = sceneFolder_;
+  if (folder.isEmpty() || !QFileInfo(folder).isDir())
+    folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  const QString path =
+      env_.askScenePath ? env_.askScenePath(this, SceneDialog::Open, folder) : QString();
+  if (!path.isEmpty()) OpenSceneFile(path);
+}
+
+bool TForm1::SaveSceneTo(const QString& path) {
+  const SceneFileResult r =
+      SaveSceneFile(CurrentScene(), SystemDecimalSeparator(), LocalPath(path));
+  if (!r.ok) {
+    ReportFault(r.message);
+    return false;
+  }
+  sceneFolder_ = QFileInfo(path).absolutePath();
+  return true;
+}
+
+bool TForm1::OpenSceneFile(const QString& path) {
+  SavedScene scene;
+  const SceneFileResult r = LoadSceneFile(LocalPath(path), SystemDecimalSeparator(), scene);
+  if (!r.ok) {
+    ReportFault(r.message);
+    return false;
+  }
+  sceneFolder_ = QFileInfo(path).absolutePath();
+  ApplyScene(scene);
+  return true;
 }
 
 void TForm1::CreateWorksheetActions() {
-  WorksheetAction = new QAction(QStringLiteral("Карточки заданий..."), this);
-  WorksheetAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
-  WorksheetAction->setShortcutContext(Qt::WindowShortcut);
-  auto* separator = new QAction(this);
-  separator->setSeparator(true);
-  Label1->addAction(separator);
-  Label1->addAction(WorksheetAction);
+  QAction* worksheet = WindowAction(this, QStringLiteral("Карточки заданий..."),
+                                    {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)});
+  AddToMenu({worksheet});
   // One dialog for the session, so that it keeps its choices and variant.
-  connect(WorksheetAction, &QAction::triggered, this, [this] {
+  connect(worksheet, &QAction::triggered, this, [this] {
     if (!worksheetDialog_) {
       WorksheetDialogEnv env;
       env.look = [this] { return WorksheetLook{styles_, SystemDecimalSeparator()}; };

@@ -20,12 +20,10 @@ DrawnPicture DrawLessonPicture(const LessonPicture& picture, Canvas& canvas, TSc
     for (const auto& overlay : picture.overlays)
       if (overlay && (drawn.facts.wholeScene || !overlay->NeedsWholeScene()))
         overlays.push_back(overlay.get());
-    std::stable_sort(overlays.begin(), overlays.end(),
-                     [](const PictureOverlay* a, const PictureOverlay* b) {
-                       return a->Order() < b->Order();
-                     });
-    for (const PictureOverlay* overlay : overlays)
-      overlay->DrawOver(picture, drawn.scene, canvas);
+    std::stable_sort(
+        overlays.begin(), overlays.end(),
+        [](const PictureOverlay* a, const PictureOverlay* b) { return a->Order() < b->Order(); });
+    for (const PictureOverlay* overlay : overlays) overlay->DrawOver(picture, drawn.scene, canvas);
   } catch (const std::exception& e) {
     // Nothing may escape into the caller's event loop: whatever the drawing
     // could not finish is a fault of this picture.

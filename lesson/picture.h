@@ -22,8 +22,9 @@ struct LessonPicture;
 
 // What a drawing found beyond its outcome, for the mode's controls.
 struct PictureFacts {
-  // The steps the scene has (the step-by-step mode); 1 for a picture drawn whole.
-  int stepCount = 1;
+  // The steps the scene has, as the step-by-step mode drew it; 0 when the
+  // drawing did not count them.
+  int stepCount = 0;
   // Whether the picture shows the whole scene with its panel, so that what
   // builds on it (the formula) may stand over it.
   bool wholeScene = true;

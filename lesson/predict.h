@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "lesson/task_chooser.h"
 #include "lesson/picture.h"
+#include "lesson/task_chooser.h"
 #include "scene/canvas.h"
 #include "scene/redraw.h"
 

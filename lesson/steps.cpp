@@ -169,8 +169,8 @@ RedrawResult StepsPicture::Draw(const LessonPicture& picture, TScene& scene, Can
   StepView view{step_, 1};
   const RedrawResult result =
       DrawStep(view, canvas, scene, picture.controls.SpeedButton4Down, [&](Canvas& c) {
-        return SpeedButton1Click(picture.controls, picture.decimalSeparator, scene,
-                                 picture.styles, c);
+        return SpeedButton1Click(picture.controls, picture.decimalSeparator, scene, picture.styles,
+                                 c);
       });
   facts.stepCount = view.count;
   facts.wholeScene = view.step >= view.count;

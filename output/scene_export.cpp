@@ -29,20 +29,12 @@ class StderrReporter : public Reporter {
 Picture ScenePicture(const SavedScene& scene, QSize area, const StyleSet& styles,
                      char decimalSeparator) {
   // As the window's drawing area lays out its canvas (AreaCanvas::Fit).
-  const int zoom = KnownZoom(scene.zoom);
-  Picture picture;
-  picture.size = PictureArea(area, zoom);
-  picture.pixelScale = zoom / static_cast<double>(kZoomNone);
-  picture.zoom = picture.pixelScale;
-  picture.draw = [controls = scene.controls, decimalSeparator, styles](Canvas& canvas) {
-    TScene copy;
-    try {
-      return SpeedButton1Click(controls, decimalSeparator, copy, styles, canvas);
-    } catch (const std::exception& e) {
-      return RedrawResult{RedrawOutcome::Fault, FaultLine(e, copy)};
-    }
-  };
-  return picture;
+  LessonPicture lesson;
+  lesson.controls = scene.controls;
+  lesson.decimalSeparator = decimalSeparator;
+  lesson.styles = styles;
+  lesson.zoom = KnownZoom(scene.zoom);
+  return PictureOf(lesson, PictureArea(area, lesson.zoom), lesson.zoom / double{kZoomNone});
 }
 
 int ExportScene(const CommandLine& line, QSize defaultArea) {
@@ -62,9 +54,7 @@ int ExportScene(const CommandLine& line, QSize defaultArea) {
       ProgramFolder(),
       QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation).toStdString());
   LineList settingsList;
-  LoadTextFile(settingsList, settings.load);
-  StyleSet styles = DefaultStyles;
-  NaborOpen(settingsList, styles, reporter);
+  const StyleSet styles = LoadStyles(settings.load, settingsList, reporter);
 
   SavedScene scene;
   if (!line.scene.empty()) {

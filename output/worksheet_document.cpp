@@ -169,12 +169,10 @@ WorksheetLook LoadWorksheetLook(const std::string& settingsPath) {
   WorksheetLook look;
   look.decimalSeparator = SystemDecimalSeparator();
   LineList list;
-  // As the window reads it: a missing file or key means the built-in style.
-  LoadTextFile(list, settingsPath);
   struct Silent : Reporter {
     void Error(std::string_view, std::string_view) override {}
   } silent;
-  NaborOpen(list, look.styles, silent);
+  look.styles = LoadStyles(settingsPath, list, silent);
   return look;
 }
 

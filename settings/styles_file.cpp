@@ -60,6 +60,14 @@ SettingsPlaces ChooseSettingsPlaces(const std::string& programFolder,
   return {configCopyPresent ? inConfig : inProgram, inConfig};
 }
 
+StyleSet LoadStyles(const std::string& path, LineList& list, Reporter& reporter) {
+  list.Clear();
+  LoadTextFile(list, path);
+  StyleSet styles = DefaultStyles;
+  NaborOpen(list, styles, reporter);
+  return styles;
+}
+
 SettingsPlaces FindSettingsPlaces(const std::string& programFolder,
                                   const std::string& configFolder) {
   const std::string inProgram = programFolder + "/" + std::string(kSettingsFileName);

@@ -23,6 +23,12 @@ TLineStyle ReadLineStyle(const LineList& list, std::string_view elementName, con
                          Reporter& reporter);
 // Fills all six slots from list.
 void NaborOpen(const LineList& list, StyleSet& slots, Reporter& reporter);
+// The one way the program reads its styles: the settings file at path read
+// into list (kept for the settings dialog, which writes it back) and the six
+// slots filled from it. A missing or unreadable file means the built-in
+// styles, silently; a value the file cannot mean is told to reporter.
+StyleSet LoadStyles(const std::string& path, LineList& list, Reporter& reporter);
+
 // Writes the 18 keys of styles into list, in key-table order.
 void WriteStyleKeys(LineList& list, const StyleSet& styles);
 

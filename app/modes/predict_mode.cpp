@@ -1,14 +1,11 @@
 #include "app/modes/predict_mode.h"
 
 #include <QAction>
-#include <QCheckBox>
-#include <QLineEdit>
-#include <QSlider>
-#include <QToolButton>
 #include <random>
 
+#include "app/controls_panel.h"
 #include "app/drawing_area.h"
-#include "app/main_window.h"
+#include "render/qt_program.h"
 #include "util/program.h"
 
 namespace foko {
@@ -31,78 +28,59 @@ uint64_t RandomTaskSeed() {
   return (static_cast<uint64_t>(device()) << 32) ^ device();
 }
 
-void SetControls(TForm1& w, const SceneControls& c) {
-  (c.SpeedButton2Down ? w.SpeedButton2 : w.SpeedButton1)->setChecked(true);
-  (c.SpeedButton4Down ? w.SpeedButton4 : w.SpeedButton3)->setChecked(true);
-  w.Edit1->setText(QString::fromStdString(c.Edit1));
-  w.Edit2->setText(QString::fromStdString(c.Edit2));
-  w.Edit3->setText(QString::fromStdString(c.Edit3));
-  w.TrackBar1->setValue(c.TrackBar1);
-  w.TrackBar2->setValue(c.TrackBar2);
-  w.TrackBar3->setValue(c.TrackBar3);
-  for (const Check box : kChecks) w.CheckBox[box]->setChecked(c.checks[box]);
-  // A button set in code sends no click, and the click is what redraws.
-  w.SpeedButton1Click();
-}
-
-PredictMode::PredictMode(TForm1& window, TaskSeedFn seed, Reporter* reporter)
-    : QObject(&window), window_(window), seedFn_(std::move(seed)), reporter_(reporter) {
-  auto action = [this](const QString& text, std::function<void()> act) {
-    auto* a = new QAction(text, this);
-    a->setShortcutContext(Qt::WindowShortcut);
-    connect(a, &QAction::triggered, this, std::move(act));
-    return a;
-  };
-  StartAction = action(QStringLiteral("Проверь себя"), [this] { Active() ? Leave() : Start(); });
-  StartAction->setCheckable(true);
-  NoImageAction = action(QStringLiteral("Изображения нет"), [this] { Answer(std::nullopt); });
-  NoImageAction->setShortcut(QKeySequence(Qt::Key_N));
-  NextAction = action(QStringLiteral("Следующая задача"), [this] { Next(); });
-  NextAction->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-
-  auto* separator = new QAction(this);
-  separator->setSeparator(true);
-  window_.Label1->addAction(separator);
-  window_.Label1->addAction(StartAction);
-  window_.Label1->addAction(NoImageAction);
-  window_.Label1->addAction(NextAction);
-  connect(window_.Label1, &DrawingArea::pictureClicked, this, [this](QPoint at) {
-    if (active_ && !view_.revealed) Answer(at);
-  });
+PredictMode::PredictMode(const ModeContext& context, TaskSeedFn seed, QObject* parent)
+    : WindowMode(parent), context_(context), seedFn_(std::move(seed)) {
+  start_ = ModeAction(context.window, QStringLiteral("Проверь себя"));
+  start_->setCheckable(true);
+  connect(start_, &QAction::triggered, this, [this] { active_ ? Leave() : Start(); });
+  noImage_ =
+      ModeAction(context.window, QStringLiteral("Изображения нет"), {QKeySequence(Qt::Key_N)});
+  connect(noImage_, &QAction::triggered, this, [this] { Answer(std::nullopt); });
+  next_ = ModeAction(context.window, QStringLiteral("Следующая задача"),
+                     {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+  connect(next_, &QAction::triggered, this, &PredictMode::Next);
   UpdateActions();
 }
 
+QList<QAction*> PredictMode::MenuActions() const {
+  return {start_, noImage_, next_};
+}
+
+std::shared_ptr<const PictureMode> PredictMode::Instead() const {
+  return std::make_shared<TaskPicture>(view_);
+}
+
 void PredictMode::UpdateActions() {
-  StartAction->setChecked(active_);
+  start_->setChecked(active_);
   // Esc leaves as F7 does, but starts nothing.
   if (active_)
-    StartAction->setShortcuts({QKeySequence(Qt::Key_F7), QKeySequence(Qt::Key_Escape)});
+    start_->setShortcuts({QKeySequence(Qt::Key_F7), QKeySequence(Qt::Key_Escape)});
   else
-    StartAction->setShortcut(QKeySequence(Qt::Key_F7));
+    start_->setShortcut(QKeySequence(Qt::Key_F7));
   // Hidden actions are out of the menu and their keys do nothing.
-  NoImageAction->setVisible(active_ && !view_.revealed);
-  NextAction->setVisible(active_ && view_.revealed);
+  noImage_->setVisible(active_ && !view_.revealed);
+  next_->setVisible(active_ && view_.revealed);
 }
 
 void PredictMode::Start() {
   if (active_) return;
   // One mode at a time: a task hides what the steps would show.
-  if (window_.StepsAction && window_.StepsAction->isChecked()) window_.StepsAction->trigger();
-  before_ = window_.ReadControls();
+  emit started();
+  before_ = context_.controls->Read();
   seed_ = seedFn_ ? seedFn_() : 0;
   view_ = TaskView{};
   active_ = true;
   if (!ShowTask(1)) {
     active_ = false;
     UpdateActions();
-    if (reporter_) reporter_->Error(kProgramName, kNoTaskFits);
+    if (context_.reporter) context_.reporter->Error(kProgramName, kNoTaskFits);
     return;
   }
   UpdateActions();
 }
 
 bool PredictMode::ShowTask(int n) {
-  const int width = window_.Label1->canvas().Width(), height = window_.Label1->canvas().Height();
+  const int width = context_.area->canvas().Width(), height = context_.area->canvas().Height();
   // Task n of the session has seed + n: the same seed gives the same series
   // at the same size of the picture.
   const std::vector<Task> tasks =
@@ -113,15 +91,25 @@ bool PredictMode::ShowTask(int n) {
   view_.mark.reset();
   view_.verdict.clear();
   view_.segment = tasks.front().controls.SpeedButton3Down;
-  SetControls(window_, tasks.front().controls);
+  context_.controls->Set(tasks.front().controls);
   return true;
+}
+
+bool PredictMode::Click(QPoint picturePixel) {
+  if (view_.revealed) return false;
+  Answer(picturePixel);
+  return true;
+}
+
+void PredictMode::Drawn(const LessonPicture& picture, const DrawnPicture& drawn) {
+  if (active_ && picture.mode) drawn_ = drawn.scene;
 }
 
 void PredictMode::Answer(std::optional<QPoint> at) {
   if (!active_ || view_.revealed) return;
-  const TScene& s = window_.Scene();
+  const TScene& s = drawn_;
   if (!(s.K > 0)) return;
-  view_.segment = window_.SpeedButton3->isChecked();
+  view_.segment = context_.controls->Read().SpeedButton3Down;
   if (at) {
     // The pixel clicked, in scene units (a scene point is drawn at the
     // pixel it rounds to).
@@ -137,7 +125,7 @@ void PredictMode::Answer(std::optional<QPoint> at) {
   view_.verdict = VerdictLines(v, view_.segment, s.Digits, SystemDecimalSeparator());
   view_.revealed = true;
   UpdateActions();
-  window_.SpeedButton1Click();
+  emit changed();
 }
 
 void PredictMode::Next() {
@@ -151,7 +139,7 @@ void PredictMode::Leave() {
   active_ = false;
   view_ = TaskView{};
   UpdateActions();
-  SetControls(window_, before_);
+  context_.controls->Set(before_);
 }
 
 }  // namespace foko

@@ -3,22 +3,17 @@
 // for the next task and Esc or F7 back to the controls as they were.
 #pragma once
 
-#include <QObject>
 #include <QPoint>
 #include <cstdint>
 #include <functional>
 #include <optional>
 
+#include "app/mode_host.h"
+#include "app/modes/mode_context.h"
 #include "lesson/predict.h"
 #include "lesson/task_chooser.h"
-#include "scene/redraw.h"
-#include "util/reporter.h"
-
-class QAction;
 
 namespace foko {
-
-class TForm1;
 
 // Where a session's tasks come from; a test gives a fixed seed.
 using TaskSeedFn = std::function<uint64_t()>;
@@ -28,27 +23,27 @@ uint64_t RandomTaskSeed();
 // segment and the point.
 TaskChoice WindowTaskChoice();
 
-// Sets the window's controls to these values as a user would: each control
-// that changes redraws through its own signal, and the picture is redrawn
-// once more at the end for the lens and object buttons.
-void SetControls(TForm1& window, const SceneControls& controls);
-
-class PredictMode : public QObject {
+class PredictMode : public WindowMode {
   Q_OBJECT
  public:
-  // Adds its actions to the window's drawing area (its context menu).
-  // A scale at which no task fits the picture is reported to reporter.
-  PredictMode(TForm1& window, TaskSeedFn seed, Reporter* reporter);
+  // A scale at which no task fits the picture is told to the context's
+  // reporter.
+  PredictMode(const ModeContext& context, TaskSeedFn seed, QObject* parent = nullptr);
 
-  QAction* StartAction = nullptr;    // «Проверь себя», F7; Esc too while on
-  QAction* NoImageAction = nullptr;  // «Изображения нет», N, while a task asks
-  QAction* NextAction = nullptr;     // «Следующая задача», Enter, after a verdict
+  QList<QAction*> MenuActions() const override;
+  bool Active() const override { return active_; }
+  bool Exclusive() const override { return true; }
+  void Leave() override;
+  std::shared_ptr<const PictureMode> Instead() const override;
+  bool Click(QPoint picturePixel) override;
+  // A task's object stays where the task put it: a click there is an answer.
+  bool LetsDrag() const override { return false; }
+  bool HidesImage() const override { return !view_.revealed; }
+  void Drawn(const LessonPicture& picture, const DrawnPicture& drawn) override;
 
-  bool Active() const { return active_; }
   const TaskView& View() const { return view_; }
 
   void Start();
-  void Leave();
   // The student's answer: a picture pixel, or none for «изображения нет».
   void Answer(std::optional<QPoint> picturePixel);
   void Next();
@@ -59,14 +54,17 @@ class PredictMode : public QObject {
   bool ShowTask(int n);
   void UpdateActions();
 
-  TForm1& window_;
+  ModeContext context_;
   TaskSeedFn seedFn_;
-  Reporter* reporter_;
   uint64_t seed_ = 0;
   TaskChoice choice_ = WindowTaskChoice();
   bool active_ = false;
   SceneControls before_;  // the user's controls, back on leaving
   TaskView view_;
+  TScene drawn_;                // the scene of the task's last picture
+  QAction* start_ = nullptr;    // «Проверь себя», F7; Esc too while on
+  QAction* noImage_ = nullptr;  // «Изображения нет», N, while a task asks
+  QAction* next_ = nullptr;     // «Следующая задача», Enter, after a verdict
 };
 
 }  // namespace foko
