@@ -20,9 +20,10 @@ namespace foko {
 // Passes the calls of the first `shown` steps to the inner canvas and drops
 // the others. A step is listed when one of its calls draws (a mark whose box
 // is ticked but which draws nothing in this scene is no step) or when it is
-// a statement (NoImage). A mark seen again continues its step, wherever it
-// stands in the list. The inner canvas gets the pen, fill and font each
-// passed call was made with, and at Flush those a full drawing leaves.
+// a statement (NoImage, NoFocusRay). A mark seen again continues its step,
+// wherever it stands in the list. The inner canvas gets the pen, fill and
+// font each passed call was made with, and at Flush those a full drawing
+// leaves.
 class StepCanvas : public ForwardingCanvas {
  public:
   StepCanvas(Canvas& inner, int shown) : ForwardingCanvas(inner), shown_(shown) {}

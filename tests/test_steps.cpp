@@ -173,24 +173,41 @@ std::vector<Row> Rows() {
          std::string("clear, obj solid ×2, ") + kLens + ", text A, text B, text F ×2", "Дано"},
         {StepMark::ParallelRay, "ray solid, text C", "Из точки A"},
         {StepMark::ParallelRefracted, "ray dot, ray solid", "Луч, параллельный"},
-        {StepMark::FocusRay, "ray dot, ray solid ×2, text D",
+        // After the lens the ray goes right, and its extension left.
+        {StepMark::FocusRay, "ray dot ×2, ray solid ×2, text D",
          "Луч, продолжение которого проходит через передний фокус"},
         {StepMark::CentreRay, "ray dot, ray solid", "Луч, проходящий"},
         {StepMark::Image, "img solid, text 1 ×2, text A, text B",
          "Изображение A1 точки A — точка пересечения продолжений"},
         {StepMark::Panel, "panel ×17", ""}}},
-      // In the focus the refracted rays are parallel: the image step draws
-      // nothing and says so.
+      // In the focus the ray from A through the front focus misses the lens
+      // and the refracted rays are parallel: both steps draw nothing and say
+      // so.
       {"ConvergingSegmentInTheFocus",
        With(start, [](Scene& s) { s.distance = kPositionsPerFocalLength; }),
        {{StepMark::Given,
          std::string("clear, obj solid ×2, ") + kLens + ", text A, text B, text F ×2", "Дано"},
         {StepMark::ParallelRay, "ray solid, text C", "Из точки A"},
         {StepMark::ParallelRefracted, "ray dot, ray solid", "Луч, параллельный"},
-        {StepMark::FocusRay, "ray dot, ray solid ×2, text D",
-         "Точка A лежит в фокальной плоскости"},
+        {StepMark::NoFocusRay, "",
+         "Точка A лежит в фокальной плоскости: луч из A через передний фокус на линзу не "
+         "падает"},
         {StepMark::CentreRay, "ray dot, ray solid", "Луч, проходящий"},
         {StepMark::NoImage, "", "Предмет в фокусе: преломлённые лучи параллельны"},
+        {StepMark::Panel, "panel ×15", ""}}},
+      // «Л. 3» off: in the focus its statement is no step either.
+      {"RayThroughTheFocusOffInTheFocus",
+       With(start,
+            [](Scene& s) {
+              s.distance = kPositionsPerFocalLength;
+              s.checks[Check::Ray3] = false;
+            }),
+       {{StepMark::Given,
+         std::string("clear, obj solid ×2, ") + kLens + ", text A, text B, text F ×2", "Дано"},
+        {StepMark::ParallelRay, "ray solid, text C", "Из точки A"},
+        {StepMark::ParallelRefracted, "ray dot, ray solid", "Луч, параллельный"},
+        {StepMark::CentreRay, "ray dot, ray solid", "Луч, проходящий"},
+        {StepMark::NoImage, "", "Предмет в фокусе"},
         {StepMark::Panel, "panel ×15", ""}}},
       // Only the boxes ticked make steps; the label of D, with its ray off,
       // comes with the step before.
@@ -242,9 +259,30 @@ std::vector<Row> Rows() {
         {StepMark::PointRays, "ray solid, text C", "Из светящейся точки A"},
         {StepMark::SecondaryAxes, "ray solid ×2", "Проведём побочную оптическую ось"},
         {StepMark::FocalPlane, "ray solid", "Проведём фокальную плоскость — через передний фокус"},
+        // The ray to the right edge, its extension back through the image
+        // to D.
         {StepMark::PointRefracted, "ray dot, ray solid, text D",
          "Продолжение преломлённого луча проходит через точку D"},
         {StepMark::Image, "ellipse img, text 1, text A",
+         "Изображение A1 — точка пересечения продолжения преломлённого луча\nс главной оптической "
+         "осью; изображение мнимое"},
+        {StepMark::Panel, "panel ×13", ""}}},
+      // The refracted ray goes through D to the right edge; its extension
+      // back to the axis comes with the virtual image it finds.
+      {"ConvergingPointInsideFocus",
+       With(start,
+            [](Scene& s) {
+              s.point = true;
+              s.distance = 25;
+            }),
+       {{StepMark::Given, std::string("clear, ellipse obj, ") + kLens + ", text A, text F ×2",
+         "Дано: собирающая линза"},
+        {StepMark::PointRays, "ray solid, text C", "Из светящейся точки A"},
+        {StepMark::SecondaryAxes, "ray solid ×2", "Проведём побочную оптическую ось"},
+        {StepMark::FocalPlane, "ray solid", "Проведём фокальную плоскость — через задний фокус"},
+        {StepMark::PointRefracted, "ray solid, text D",
+         "Преломлённый луч проходит через точку D, где побочная ось"},
+        {StepMark::Image, "ellipse img, ray dot, text 1, text A",
          "Изображение A1 — точка пересечения продолжения преломлённого луча\nс главной оптической "
          "осью; изображение мнимое"},
         {StepMark::Panel, "panel ×13", ""}}},
@@ -275,7 +313,7 @@ std::vector<Row> Rows() {
         {StepMark::PointRays, "ray solid, text C", "Из светящейся точки A"},
         {StepMark::SecondaryAxes, "ray solid ×2", "Проведём побочную"},
         {StepMark::FocalPlane, "ray solid", "Проведём фокальную плоскость"},
-        {StepMark::PointRefracted, "ray dot, text D",
+        {StepMark::PointRefracted, "ray solid, text D",
          "Преломлённый луч проходит через точку D на фокальной плоскости\nи идёт параллельно"},
         {StepMark::NoImage, "", "Точка A в фокусе: преломлённые лучи параллельны"},
         {StepMark::Panel, "panel ×12", ""}}},
@@ -388,10 +426,10 @@ TEST(StepCaption, IsALineAboveTheBottomEdge) {
 // object and wherever the object stands; the panel has none.
 TEST(StepCaption, EveryStepHasOne) {
   const StepMark marks[] = {
-      StepMark::Given,         StepMark::ParallelRay, StepMark::ParallelRefracted,
-      StepMark::FocusRay,      StepMark::CentreRay,   StepMark::PointRays,
-      StepMark::SecondaryAxes, StepMark::FocalPlane,  StepMark::PointRefracted,
-      StepMark::Image,         StepMark::NoImage};
+      StepMark::Given,          StepMark::ParallelRay,   StepMark::ParallelRefracted,
+      StepMark::FocusRay,       StepMark::NoFocusRay,    StepMark::CentreRay,
+      StepMark::PointRays,      StepMark::SecondaryAxes, StepMark::FocalPlane,
+      StepMark::PointRefracted, StepMark::Image,         StepMark::NoImage};
   for (StepMark m : marks)
     for (bool point : {false, true})
       for (bool diverging : {false, true})
