@@ -168,14 +168,20 @@ RedrawResult DrawStep(StepView& view, Canvas& canvas, const TScene& scene, bool 
   return result;
 }
 
+SceneControls StepsControls(const SceneControls& controls) {
+  SceneControls shown = controls;
+  for (Check box : {Check::LabelsAB, Check::PointC, Check::PointD, Check::LabelsA1B1})
+    shown.checks[box] = true;
+  return shown;
+}
+
 RedrawResult StepsPicture::Draw(const LessonPicture& picture, TScene& scene, Canvas& canvas,
                                 PictureFacts& facts) const {
+  const SceneControls shown = StepsControls(picture.controls);
   StepView view{step_, 1};
-  const RedrawResult result =
-      DrawStep(view, canvas, scene, picture.controls.SpeedButton4Down, [&](Canvas& c) {
-        return SpeedButton1Click(picture.controls, picture.decimalSeparator, scene, picture.styles,
-                                 c);
-      });
+  const RedrawResult result = DrawStep(view, canvas, scene, shown.SpeedButton4Down, [&](Canvas& c) {
+    return SpeedButton1Click(shown, picture.decimalSeparator, scene, picture.styles, c);
+  });
   facts.stepCount = view.count;
   facts.wholeScene = view.step >= view.count;
   return result;

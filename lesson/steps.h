@@ -2,7 +2,7 @@
 // of each step in a caption line. The constructions mark where each step
 // begins (Canvas::Step); StepCanvas lets the first steps through and drops
 // the rest, so every step is drawn by the one construction code and the
-// last step is the whole picture.
+// last step is the whole picture (with the labels the captions name).
 #pragma once
 
 #include <functional>
@@ -73,9 +73,14 @@ struct StepView {
 RedrawResult DrawStep(StepView& view, Canvas& canvas, const TScene& scene, bool pointObject,
                       const std::function<RedrawResult(Canvas&)>& draw);
 
+// The controls the mode draws with: the user's, with the labels of every
+// point the captions name switched on (A and B, C, D, the image A1B1); the
+// rays stay as ticked.
+SceneControls StepsControls(const SceneControls& controls);
+
 // The picture of the step-by-step mode: the first `step` steps of the
-// scene and that step's caption (the last step, beyond the count too, is the
-// whole picture).
+// scene drawn with StepsControls and that step's caption (the last step,
+// beyond the count too, is the whole picture so drawn).
 class StepsPicture : public PictureMode {
  public:
   explicit StepsPicture(int step) : step_(step) {}

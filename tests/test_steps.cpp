@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <climits>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "lesson/picture.h"
 #include "lesson/steps.h"
 #include "scene/redraw.h"
 #include "tests/support/construction_fixture.h"
@@ -370,6 +372,124 @@ TEST_P(StepTable, TheLastStepIsTheWholePicture) {
 
 INSTANTIATE_TEST_SUITE_P(Constructions, StepTable, ::testing::ValuesIn(Rows()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The points a caption names: "A", "B", "C", "D", "F", "2F" and the image's
+// "A1", "B1" (as in «предмет AB», «луч AC», «A1B1»).
+std::vector<std::string> NamesIn(std::string_view caption) {
+  std::vector<std::string> names;
+  for (size_t i = 0; i < caption.size();) {
+    const char c = caption[i];
+    const char next = i + 1 < caption.size() ? caption[i + 1] : '\0';
+    if (c == '2' && next == 'F') {
+      names.push_back("2F");
+      i += 2;
+    } else if (c >= 'A' && c <= 'Z') {
+      names.push_back(next == '1' ? std::string{c, '1'} : std::string{c});
+      i += names.back().size();
+    } else {
+      ++i;
+    }
+  }
+  return names;
+}
+
+// Whether the picture labels the point: its letter (for the image, the
+// letter with its subscript right after it) among the picture's texts.
+bool Labels(const std::vector<CanvasCall>& calls, const std::string& name) {
+  auto label = [&](size_t i, std::string_view text) {
+    return i < calls.size() && calls[i].kind == CanvasCall::kText && calls[i].text == text &&
+           !(calls[i].font == kStepCaptionFont);
+  };
+  const bool image = name.size() == 2 && name[1] == '1';
+  for (size_t i = 0; i < calls.size(); ++i)
+    if (image ? label(i, name.substr(0, 1)) && label(i + 1, "1") : label(i, name)) return true;
+  return false;
+}
+
+LessonPicture StepsOf(const Scene& s, int step) {
+  LessonPicture picture;
+  picture.controls = ControlsOf(s);
+  picture.styles = DistinctStyles();
+  picture.mode = std::make_shared<StepsPicture>(step);
+  return picture;
+}
+
+// Scenes with the boxes as at start: the rays on, every label off.
+std::vector<Scene> UnlabelledScenes() {
+  std::vector<Scene> scenes;
+  for (bool point : {false, true})
+    for (bool diverging : {false, true})
+      for (int distance : {150, kPositionsPerFocalLength, 25})
+        for (int h3 : {0, 50}) {
+          Scene s;
+          s.point = point;
+          s.diverging = diverging;
+          s.distance = distance;
+          s.h3 = h3;
+          s.checks = kStartChecks;
+          scenes.push_back(s);
+        }
+  return scenes;
+}
+
+std::string NameOf(const Scene& s) {
+  return std::string(s.diverging ? "diverging " : "converging ") + (s.point ? "point" : "segment") +
+         " at " + std::to_string(s.distance) + ", h3 " + std::to_string(s.h3);
+}
+
+// Every step's picture labels each point its caption names («из точки A»,
+// «через точку D», «A1B1»), whatever the label boxes say.
+TEST(StepsPicture, LabelsEveryPointItsCaptionNames) {
+  int named = 0;
+  for (const Scene& s : UnlabelledScenes()) {
+    RecordingCanvas first(920, 420);
+    const int count = DrawLessonPicture(StepsOf(s, 1), first).facts.stepCount;
+    ASSERT_GT(count, 1) << NameOf(s);
+    for (int step = 1; step <= count; ++step) {
+      RecordingCanvas canvas(920, 420);
+      DrawLessonPicture(StepsOf(s, step), canvas);
+      std::string caption;
+      for (const CanvasCall& c : canvas.calls)
+        if (c.kind == CanvasCall::kText && c.font == kStepCaptionFont) caption += c.text + " ";
+      for (const std::string& name : NamesIn(caption)) {
+        ++named;
+        EXPECT_TRUE(Labels(canvas.calls, name))
+            << NameOf(s) << ", step " << step << ": " << name << " in «" << caption << "»";
+      }
+    }
+  }
+  EXPECT_GT(named, 0);
+}
+
+// The labels are the mode's alone: its last step is the whole picture drawn
+// with them (the rays as ticked), and without the mode the picture keeps
+// the user's boxes.
+TEST(StepsPicture, TheLastStepIsTheWholePictureWithTheLabels) {
+  for (Scene s : UnlabelledScenes()) {
+    SCOPED_TRACE(NameOf(s));
+    s.checks[Check::Ray2] = false;
+    SceneControls labelled = ControlsOf(s);
+    for (Check box : {Check::LabelsAB, Check::PointC, Check::PointD, Check::LabelsA1B1})
+      labelled.checks[box] = true;
+    EXPECT_EQ(StepsControls(ControlsOf(s)), labelled);
+    RecordingCanvas whole(920, 420);
+    TScene scene;
+    SpeedButton1Click(labelled, ',', scene, DistinctStyles(), whole);
+
+    RecordingCanvas last(920, 420);
+    const DrawnPicture drawn = DrawLessonPicture(StepsOf(s, INT_MAX), last);
+    EXPECT_TRUE(drawn.facts.wholeScene);
+    EXPECT_EQ(Added(whole.calls, last.calls), std::vector<std::string>{});
+    EXPECT_EQ(Added(last.calls, whole.calls), std::vector<std::string>{});
+    EXPECT_TRUE(Labels(last.calls, "A"));
+
+    LessonPicture plain = StepsOf(s, 1);
+    plain.mode = nullptr;
+    RecordingCanvas outside(920, 420);
+    DrawLessonPicture(plain, outside);
+    for (const char* name : {"A", "B", "C", "D", "A1"}) EXPECT_FALSE(Labels(outside.calls, name));
+  }
+}
 
 // A vertical dotted line is a checkerboard band: it is passed on whole, to
 // the inner canvas's own way of drawing it, or dropped whole.
