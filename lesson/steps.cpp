@@ -15,8 +15,8 @@ void StepCanvas::Step(StepMark mark) {
   // The panel's lines on the image belong to the panel's step.
   current_ = mark == StepMark::PanelImage ? StepMark::Panel : mark;
   // A statement is a step with nothing drawn: the caption says it.
-  if (current_ == StepMark::NoImage &&
-      std::find(steps_.begin(), steps_.end(), current_) == steps_.end())
+  const bool statement = current_ == StepMark::NoImage || current_ == StepMark::NoFocusRay;
+  if (statement && std::find(steps_.begin(), steps_.end(), current_) == steps_.end())
     steps_.push_back(current_);
   ForwardingCanvas::Step(mark);
 }
@@ -35,6 +35,9 @@ struct CaptionRow {
   Where where;
   std::string_view text;  // UTF-8
 };
+
+constexpr std::string_view kFocusRayMisses =
+    "Точка A лежит в фокальной плоскости: луч из A через передний фокус на линзу не падает";
 
 // Every caption of the mode; the first row that fits the scene is taken.
 // A line that would not fit a large zoom is broken in two with '\n'.
@@ -65,12 +68,13 @@ constexpr std::array kCaptions = {
     CaptionRow{StepMark::FocusRay, Object::Any, Lens::Any, Where::BeyondF,
                "Луч, прошедший через передний фокус, после линзы идёт параллельно главной "
                "оптической оси"},
-    CaptionRow{StepMark::FocusRay, Object::Any, Lens::Any, Where::AtF,
-               "Точка A лежит в фокальной плоскости: луч из A через передний фокус на линзу не "
-               "падает"},
+    // Drawn only for a typed F of zero or below; with F above zero the ray
+    // is no step and the statement below says it.
+    CaptionRow{StepMark::FocusRay, Object::Any, Lens::Any, Where::AtF, kFocusRayMisses},
     CaptionRow{StepMark::FocusRay, Object::Any, Lens::Any, Where::InsideF,
                "Луч, продолжение которого проходит через передний фокус,\n"
                "после линзы идёт параллельно главной оптической оси"},
+    CaptionRow{StepMark::NoFocusRay, Object::Any, Lens::Any, Where::Any, kFocusRayMisses},
     CaptionRow{StepMark::CentreRay, Object::Any, Lens::Any, Where::Any,
                "Луч, проходящий через оптический центр линзы, не преломляется"},
 
@@ -164,14 +168,20 @@ RedrawResult DrawStep(StepView& view, Canvas& canvas, const TScene& scene, bool 
   return result;
 }
 
+SceneControls StepsControls(const SceneControls& controls) {
+  SceneControls shown = controls;
+  for (Check box : {Check::LabelsAB, Check::PointC, Check::PointD, Check::LabelsA1B1})
+    shown.checks[box] = true;
+  return shown;
+}
+
 RedrawResult StepsPicture::Draw(const LessonPicture& picture, TScene& scene, Canvas& canvas,
                                 PictureFacts& facts) const {
+  const SceneControls shown = StepsControls(picture.controls);
   StepView view{step_, 1};
-  const RedrawResult result =
-      DrawStep(view, canvas, scene, picture.controls.SpeedButton4Down, [&](Canvas& c) {
-        return SpeedButton1Click(picture.controls, picture.decimalSeparator, scene, picture.styles,
-                                 c);
-      });
+  const RedrawResult result = DrawStep(view, canvas, scene, shown.SpeedButton4Down, [&](Canvas& c) {
+    return SpeedButton1Click(shown, picture.decimalSeparator, scene, picture.styles, c);
+  });
   facts.stepCount = view.count;
   facts.wholeScene = view.step >= view.count;
   return result;

@@ -2,7 +2,7 @@
 // of each step in a caption line. The constructions mark where each step
 // begins (Canvas::Step); StepCanvas lets the first steps through and drops
 // the rest, so every step is drawn by the one construction code and the
-// last step is the whole picture.
+// last step is the whole picture (with the labels the captions name).
 #pragma once
 
 #include <functional>
@@ -20,9 +20,10 @@ namespace foko {
 // Passes the calls of the first `shown` steps to the inner canvas and drops
 // the others. A step is listed when one of its calls draws (a mark whose box
 // is ticked but which draws nothing in this scene is no step) or when it is
-// a statement (NoImage). A mark seen again continues its step, wherever it
-// stands in the list. The inner canvas gets the pen, fill and font each
-// passed call was made with, and at Flush those a full drawing leaves.
+// a statement (NoImage, NoFocusRay). A mark seen again continues its step,
+// wherever it stands in the list. The inner canvas gets the pen, fill and
+// font each passed call was made with, and at Flush those a full drawing
+// leaves.
 class StepCanvas : public ForwardingCanvas {
  public:
   StepCanvas(Canvas& inner, int shown) : ForwardingCanvas(inner), shown_(shown) {}
@@ -72,9 +73,14 @@ struct StepView {
 RedrawResult DrawStep(StepView& view, Canvas& canvas, const TScene& scene, bool pointObject,
                       const std::function<RedrawResult(Canvas&)>& draw);
 
+// The controls the mode draws with: the user's, with the labels of every
+// point the captions name switched on (A and B, C, D, the image A1B1); the
+// rays stay as ticked.
+SceneControls StepsControls(const SceneControls& controls);
+
 // The picture of the step-by-step mode: the first `step` steps of the
-// scene and that step's caption (the last step, beyond the count too, is the
-// whole picture).
+// scene drawn with StepsControls and that step's caption (the last step,
+// beyond the count too, is the whole picture so drawn).
 class StepsPicture : public PictureMode {
  public:
   explicit StepsPicture(int step) : step_(step) {}

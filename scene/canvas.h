@@ -35,6 +35,7 @@ enum class StepMark {
   ParallelRay,        // segment: rays from A parallel to the axis, up to the lens
   ParallelRefracted,  // segment: their refracted rays and dotted extensions
   FocusRay,           // segment: rays through the front focus
+  NoFocusRay,         // segment, A in the focal plane: that ray misses the lens, a statement
   CentreRay,          // segment: rays through the optical centre
   PointRays,          // point: rays from A to the lens
   SecondaryAxes,      // point: secondary axes parallel to them

@@ -60,25 +60,49 @@ void RisPoint(DrawContext& ctx) {
   if (k.checked(Check::Ray3)) k.segment(ray, solid, Fs, yT, Fs, -yT);
 
   // One refracted ray, through the lens point (0, h). D is where its
-  // secondary axis (through O and (-A1, -h)) crosses the focal plane.
+  // secondary axis (through O and (-A1, -h)) crosses the focal plane. A real
+  // ray is solid, a backward extension dotted; a typed F of zero or below is
+  // drawn as typed.
   const bool imageStep = k.checked(Check::Ray5) || k.checked(Check::LabelsA1B1);
+  const bool virtualImage = F > 0 && NatureOf(s) == ImageNature::Virtual;
   auto refracted = [&](const PointRay& r, double h, const char* dName) {
     k.step(Check::Ray4, StepMark::PointRefracted);
     if (r.parallel) {
-      // Object in the front focus: the ray leaves parallel to the axis and
-      // there is no image point.
+      // Object in the front focus: the ray leaves the lens parallel to the
+      // axis and there is no image point.
       const double edge = SceneDiv(s.X0, s.K);
-      if (k.checked(Check::Ray4)) k.segment(ray, dotted, -edge, h, edge, h);
+      if (k.checked(Check::Ray4)) {
+        if (F > 0)
+          k.segment(ray, solid, 0, h, edge, h);
+        else
+          k.segment(ray, dotted, -edge, h, edge, h);
+      }
       if (k.checked(Check::PointD)) k.label(2, 6, dName, F, h);
       if (imageStep) c.Step(StepMark::NoImage);
       return;
     }
     if (!r.found) return;
     const double yD = r.yD, xI = r.xI;
-    if (k.checked(Check::Ray4)) k.segment(ray, dotted, 0, h, Fs, yD);
-    if (k.checked(Check::PointD)) k.label(converging ? 2 : -10, 6, dName, Fs, yD);
-    if (k.checked(Check::Ray4)) k.segment(ray, solid, 0, h, xI, 0);
-    if (imageStep) c.Step(StepMark::Image);
+    if (!virtualImage) {
+      // A real image (or a typed F of zero or below): the ray runs through
+      // D to the image point.
+      if (k.checked(Check::Ray4)) k.segment(ray, dotted, 0, h, Fs, yD);
+      if (k.checked(Check::PointD)) k.label(converging ? 2 : -10, 6, dName, Fs, yD);
+      if (k.checked(Check::Ray4)) k.segment(ray, solid, 0, h, xI, 0);
+      if (imageStep) c.Step(StepMark::Image);
+    } else {
+      // A virtual image: the ray leaves the lens to the right edge, and its
+      // extension runs back through D and the image point. For a diverging
+      // lens D lies on the extension, beyond the image point; for a
+      // converging one D is on the ray itself, and the extension, which
+      // finds the image, belongs to the image's step.
+      const double edge = SceneDiv(s.X0, s.K);
+      if (k.checked(Check::Ray4)) k.segment(ray, solid, 0, h, edge, LineYAtX(edge, 0, h, Fs, yD));
+      if (!converging && k.checked(Check::Ray4)) k.segment(ray, dotted, 0, h, Fs, yD);
+      if (k.checked(Check::PointD)) k.label(converging ? 2 : -10, 6, dName, Fs, yD);
+      if (imageStep) c.Step(StepMark::Image);
+      if (converging && k.checked(Check::Ray4)) k.segment(ray, dotted, 0, h, xI, 0);
+    }
     if (k.checked(Check::Ray5)) PlotDot(c, s, image, xI, 0);
     clearFill();
     if (k.checked(Check::LabelsA1B1)) {

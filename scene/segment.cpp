@@ -61,20 +61,30 @@ void RisLine(DrawContext& ctx) {
   y = LineYAtX(xL, 0, -H3, Fs, 0);
   if (H3 > 0 && k.checked(Check::Ray2)) k.segment(ray, dotted, 0, -H3, xL, y);
 
-  // Rays through the front focus leave the lens parallel to the axis.
-  if (converging) {
+  // Rays through the front focus (inside F: rays whose extension passes
+  // through it) leave the lens parallel to the axis, to the right; inside F
+  // that ray is extended backwards (dotted) through the virtual image. With
+  // A in the focal plane the line from A through the focus is vertical and
+  // never meets the lens: nothing is drawn, and the step says so. A typed F
+  // of zero or below is drawn as typed.
+  if (converging && A1 == F && F > 0) {
+    if (k.checked(Check::Ray3) && (H1 > 0 || H3 > 0)) k.c.Step(StepMark::NoFocusRay);
+  } else if (converging) {
     k.step(Check::Ray3, StepMark::FocusRay);
     auto throughFrontFocus = [&](bool present, double h, double yD, const char* name) {
       if (!present) return;
       if (k.checked(Check::Ray3)) {
         k.segment(ray, solid, -A1, h, 0, yD);
         k.segment(ray, dotted, -A1, h, -F, 0);
-        double xE = 0;
-        if (A1 > F)
-          xE = xR;
-        else if (A1 < F)
-          xE = -SceneDiv(s.X0, s.K);
-        k.segment(ray, solid, 0, yD, xE, yD);
+        const double edge = SceneDiv(s.X0, s.K);
+        if (A1 > F) {
+          k.segment(ray, solid, 0, yD, edge, yD);
+        } else if (A1 < F && F > 0) {
+          k.segment(ray, solid, 0, yD, edge, yD);
+          k.segment(ray, dotted, 0, yD, -edge, yD);
+        } else {
+          k.segment(ray, solid, 0, yD, A1 < F ? -edge : 0, yD);
+        }
       }
       if (k.checked(Check::PointD)) k.label(2, 6, name, 0, yD);
     };

@@ -49,20 +49,21 @@ TEST(RisPoint, Scenes) {
   };
   // clang-format off
   const Case cases[] = {
-      {"object in the front focus: both rays dotted over the whole width",
+      {"object in the front focus: both rays leave the lens parallel to the axis",
        '+', 5, 15, 7,
-       {"ray dot 0,60 920,60", "ray dot 0,280 920,280", "text D 512,54", "text D' 512,274"},
+       {"ray solid 460,60 920,60", "ray solid 460,280 920,280", "text D 512,54",
+        "text D' 512,274"},
        {"1"},
        false, 0},
       {"diverging lens: D at -F, labels 10 px to the left",
        '-', 15, 15, 7,
        {"ray solid 410,0 410,420", "ray dot 460,60 410,260", "text D 400,254", "text D' 400,181",
-        "ray solid 460,60 422,210"},
+        "ray solid 460,60 920,-1780"},
        {},
        true, 3.75},
       {"object inside F: virtual image beyond the object",
        '+', 2.5, 15, 0,
-       {"ray dot 460,60 510,-90", "ray solid 460,60 410,210", "ellipse img 408,208 413,213"},
+       {"ray dot 460,60 410,210", "ellipse img 408,208 413,213"},
        {},
        true, 5},
       {"lower ray only: the image distance comes from it",
@@ -80,6 +81,57 @@ TEST(RisPoint, Scenes) {
     EXPECT_EQ(d.HasStyle("img"), tc.imageDot);
     EXPECT_NEAR(d.scene.A2, tc.A2, 1e-12);
     EXPECT_TRUE(testing::HasPanel(d.canvas));
+  }
+}
+
+// The refracted rays («Л. 4») as the textbooks draw them, real rays solid
+// and backward extensions dotted: what the box adds, for the ray to C
+// (15 above the axis) and to C' (7 below), lens centre at (460, 210), the
+// focal planes at x = 410 and 510.
+TEST(RisPoint, RefractedRaysAsTheTextbooksDrawThem) {
+  struct Case {
+    const char* name;
+    char sign;
+    double A1;
+    std::vector<std::string> calls;
+  };
+  // clang-format off
+  const Case cases[] = {
+      // From C through D (dotted, under the solid ray) to the real image.
+      {"converging, beyond F: to the image point", '+', 15,
+       {"ray dot 460,60 510,160", "ray solid 460,60 535,210",
+        "ray dot 460,280 510,233", "ray solid 460,280 535,210"}},
+      {"converging, at F: parallel from the lens to the right edge", '+', 5,
+       {"ray solid 460,60 920,60", "ray solid 460,280 920,280"}},
+      // Through D (510, -90) and (510, 350) to the right edge; extended back
+      // to the virtual image at x = -5.
+      {"converging, inside F: to the right edge, extended back to the image", '+', 2.5,
+       {"ray solid 460,60 920,-1320", "ray dot 460,60 410,210",
+        "ray solid 460,280 920,924", "ray dot 460,280 410,210"}},
+      {"converging, just off the lens: the same", '+', 0.1,
+       {"ray solid 460,60 920,-67560", "ray dot 460,60 459,210",
+        "ray solid 460,280 920,31836", "ray dot 460,280 459,210"}},
+      // Away from the axis to the right edge; extended back through the
+      // image (x = -3.75) to D in the front focal plane.
+      {"diverging, beyond F: to the right edge, extended back through the image to D", '-', 15,
+       {"ray solid 460,60 920,-1780", "ray dot 460,60 410,260",
+        "ray solid 460,280 920,1139", "ray dot 460,280 410,187"}},
+      {"diverging, at F: the same", '-', 5,
+       {"ray solid 460,60 920,-2700", "ray dot 460,60 410,360",
+        "ray solid 460,280 920,1568", "ray dot 460,280 410,140"}},
+      {"diverging, inside F: the same", '-', 2.5,
+       {"ray solid 460,60 920,-4080", "ray dot 460,60 410,510",
+        "ray solid 460,280 920,2212", "ray dot 460,280 410,70"}},
+      {"diverging, just off the lens: the same", '-', 0.1,
+       {"ray solid 460,60 920,-70320", "ray dot 460,60 410,7710",
+        "ray solid 460,280 920,33124", "ray dot 460,280 410,-3290"}},
+      // The incident rays run along the lens: nothing is refracted.
+      {"diverging, at the lens: nothing", '-', 0, {}},
+  };
+  // clang-format on
+  for (const Case& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    EXPECT_EQ(Drawn::Of(Check::Ray4, RisPoint, StartScene(tc.sign, tc.A1, 15, 7)), tc.calls);
   }
 }
 

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <clocale>
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <limits>
+#include <map>
 #include <new>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "scene/primitives.h"
 #include "scene/redraw.h"
 #include "tests/support/construction_fixture.h"
+#include "tests/support/picture_digest.h"
 #include "tests/support/recording_canvas.h"
 
 namespace foko {
@@ -307,6 +310,52 @@ TEST(SpeedButton1Click, EverySliderPositionMatchesTheLongDoubleReference) {
     }
   }
   EXPECT_EQ(mismatches, 0);
+}
+
+// The scenes whose rays are drawn as the textbooks draw them since the
+// recording (their tables: test_segment, test_point): with F above zero and
+// an object of some height, the segment before a converging lens at or
+// inside F (at the lens too), and the point object off the lens before a
+// converging lens at or inside F or before a diverging lens.
+bool Mended(const testing::SweepLine& line, int distance) {
+  if (line.focalLength != "5" || (line.h1 == 0 && line.h3 == 0)) return false;
+  const bool atOrInsideF = distance <= kPositionsPerFocalLength;
+  if (!line.point) return !line.diverging && atOrInsideF;
+  return distance > 0 && (line.diverging || atOrInsideF);
+}
+
+// Every scene of the sweep (both lenses and objects, every check box on,
+// every distance, heights 0 to 20, a typed F below zero) draws exactly the
+// calls it drew when tests/data/picture_digests.txt was made: by
+// make_picture_digests at commit 1ec7b55, before any ray was drawn
+// differently. Each mended scene draws differently, so that the exception
+// covers no more than it must.
+TEST(SpeedButton1Click, EverySceneOutsideTheMendedOnesDrawsAsRecorded) {
+  std::ifstream file(PICTURE_DIGESTS);
+  ASSERT_TRUE(file) << PICTURE_DIGESTS;
+  std::map<std::string, std::string> recorded;
+  for (std::string text; std::getline(file, text);) {
+    const size_t last = text.rfind(' ');
+    ASSERT_NE(last, std::string::npos) << text;
+    recorded[text.substr(0, last)] = text.substr(last + 1);
+  }
+  const std::vector<testing::SweepLine> lines = testing::SweepLines();
+  ASSERT_EQ(recorded.size(), lines.size());
+  int differences = 0, mended = 0;
+  for (const testing::SweepLine& line : lines) {
+    const std::string& digests = recorded[line.Key()];
+    ASSERT_EQ(digests.size(), 8u * (kDistanceMax + 1)) << line.Key();
+    for (int distance = 0; distance <= kDistanceMax; ++distance) {
+      const std::string was = digests.substr(8 * static_cast<size_t>(distance), 8);
+      const bool same = testing::Hex(testing::SceneDigest(line, distance)) == was;
+      mended += Mended(line, distance);
+      if (same != !Mended(line, distance) && ++differences <= 5)
+        ADD_FAILURE() << line.Key() << " distance " << distance
+                      << (same ? ": mended, yet drawn as before" : ": drawn differently");
+    }
+  }
+  EXPECT_EQ(differences, 0);
+  EXPECT_GT(mended, 0);
 }
 
 TEST(SpeedButton1Click, BadTextIsARedLineOverTheOldPicture) {

@@ -58,15 +58,15 @@ TEST(RisLine, Scenes) {
        {"img solid 560,210 560,360"},
        {"A'", "B'", "C'", "D'"},
        true, 10, 15, 0},
-      {"object in the front focus: zero-length parallel part, D at O",
+      {"object in the front focus: no ray through the focus, no D, no image",
        '+', 5, 5, 15, 0,
-       {"ray solid 410,60 460,210", "ray dot 410,60 410,210", "ray solid 460,210 460,210",
-        "text D 462,204"},
-       {"1"},
+       {"ray solid 410,60 920,1590", "ray dot 410,60 0,-1170"},
+       {"1", "D"},
        false, 0, 0, 0},
-      {"object inside F: upright virtual image, parallel part to the left edge",
+      {"object inside F: upright virtual image, the parallel part extended back to it",
        '+', 5, 2.5, 15, 0,
-       {"ray solid 460,-90 0,-90", "img solid 410,210 410,-90", "text A 414,-96"},
+       {"ray solid 460,-90 920,-90", "ray dot 460,-90 0,-90", "img solid 410,210 410,-90",
+        "text A 414,-96"},
        {},
        true, 5, 30, 0},
       {"diverging lens: no ray through the focus, labels left of the image",
@@ -108,6 +108,57 @@ TEST(RisLine, Scenes) {
     EXPECT_EQ(d.scene.H2, tc.H2);
     EXPECT_EQ(d.scene.H4, tc.H4);
     EXPECT_TRUE(testing::HasPanel(d.canvas));
+  }
+}
+
+// The ray through the front focus («Л. 3») as the textbooks draw it, real
+// rays solid and backward extensions dotted: what the box adds, for AB
+// (15 high) and A'B' (7), lens centre at (460, 210), F at x = 410.
+TEST(RisLine, RayThroughTheFrontFocusAsTheTextbooksDrawIt) {
+  struct Case {
+    const char* name;
+    double A1;
+    std::vector<std::string> calls;
+    bool labelsD;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"beyond F: through the focus to the lens, then parallel to the right edge", 15,
+       {"ray solid 310,60 460,285", "ray dot 310,60 410,210", "ray solid 460,285 920,285",
+        "ray solid 310,280 460,175", "ray dot 310,280 410,210", "ray solid 460,175 920,175"},
+       true},
+      // The incident ray runs from A to the lens, its extension back to the
+      // focus; after the lens the ray goes right, and its extension left
+      // passes through the virtual image (A1 at y = 30, A'1 at -14).
+      {"inside F: parallel to the right edge, extended back to the left edge", 2.5,
+       {"ray solid 435,60 460,-90", "ray dot 435,60 410,210",
+        "ray solid 460,-90 920,-90", "ray dot 460,-90 0,-90",
+        "ray solid 435,280 460,350", "ray dot 435,280 410,210",
+        "ray solid 460,350 920,350", "ray dot 460,350 0,350"},
+       true},
+      {"just off the lens: the same", 0.1,
+       {"ray solid 459,60 460,57", "ray dot 459,60 410,210",
+        "ray solid 460,57 920,57", "ray dot 460,57 0,57",
+        "ray solid 459,280 460,281", "ray dot 459,280 410,210",
+        "ray solid 460,281 920,281", "ray dot 460,281 0,281"},
+       true},
+      {"at the lens: the same from the object's ends", 0,
+       {"ray solid 460,60 460,60", "ray dot 460,60 410,210",
+        "ray solid 460,60 920,60", "ray dot 460,60 0,60",
+        "ray solid 460,280 460,280", "ray dot 460,280 410,210",
+        "ray solid 460,280 920,280", "ray dot 460,280 0,280"},
+       true},
+      // The line from A through the focus is vertical: no point D, no ray.
+      {"in the focal plane: nothing", 5, {}, false},
+  };
+  // clang-format on
+  for (const Case& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    const TScene scene = StartScene('+', tc.A1, 15, 7);
+    EXPECT_EQ(Drawn::Of(Check::Ray3, RisLine, scene), tc.calls);
+    const Drawn d(RisLine, scene);
+    EXPECT_EQ(d.HasLabel("D"), tc.labelsD);
+    EXPECT_EQ(d.HasLabel("D'"), tc.labelsD);
   }
 }
 

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <climits>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "lesson/picture.h"
 #include "lesson/steps.h"
 #include "scene/redraw.h"
 #include "tests/support/construction_fixture.h"
@@ -173,24 +175,41 @@ std::vector<Row> Rows() {
          std::string("clear, obj solid ×2, ") + kLens + ", text A, text B, text F ×2", "Дано"},
         {StepMark::ParallelRay, "ray solid, text C", "Из точки A"},
         {StepMark::ParallelRefracted, "ray dot, ray solid", "Луч, параллельный"},
-        {StepMark::FocusRay, "ray dot, ray solid ×2, text D",
+        // After the lens the ray goes right, and its extension left.
+        {StepMark::FocusRay, "ray dot ×2, ray solid ×2, text D",
          "Луч, продолжение которого проходит через передний фокус"},
         {StepMark::CentreRay, "ray dot, ray solid", "Луч, проходящий"},
         {StepMark::Image, "img solid, text 1 ×2, text A, text B",
          "Изображение A1 точки A — точка пересечения продолжений"},
         {StepMark::Panel, "panel ×17", ""}}},
-      // In the focus the refracted rays are parallel: the image step draws
-      // nothing and says so.
+      // In the focus the ray from A through the front focus misses the lens
+      // and the refracted rays are parallel: both steps draw nothing and say
+      // so.
       {"ConvergingSegmentInTheFocus",
        With(start, [](Scene& s) { s.distance = kPositionsPerFocalLength; }),
        {{StepMark::Given,
          std::string("clear, obj solid ×2, ") + kLens + ", text A, text B, text F ×2", "Дано"},
         {StepMark::ParallelRay, "ray solid, text C", "Из точки A"},
         {StepMark::ParallelRefracted, "ray dot, ray solid", "Луч, параллельный"},
-        {StepMark::FocusRay, "ray dot, ray solid ×2, text D",
-         "Точка A лежит в фокальной плоскости"},
+        {StepMark::NoFocusRay, "",
+         "Точка A лежит в фокальной плоскости: луч из A через передний фокус на линзу не "
+         "падает"},
         {StepMark::CentreRay, "ray dot, ray solid", "Луч, проходящий"},
         {StepMark::NoImage, "", "Предмет в фокусе: преломлённые лучи параллельны"},
+        {StepMark::Panel, "panel ×15", ""}}},
+      // «Л. 3» off: in the focus its statement is no step either.
+      {"RayThroughTheFocusOffInTheFocus",
+       With(start,
+            [](Scene& s) {
+              s.distance = kPositionsPerFocalLength;
+              s.checks[Check::Ray3] = false;
+            }),
+       {{StepMark::Given,
+         std::string("clear, obj solid ×2, ") + kLens + ", text A, text B, text F ×2", "Дано"},
+        {StepMark::ParallelRay, "ray solid, text C", "Из точки A"},
+        {StepMark::ParallelRefracted, "ray dot, ray solid", "Луч, параллельный"},
+        {StepMark::CentreRay, "ray dot, ray solid", "Луч, проходящий"},
+        {StepMark::NoImage, "", "Предмет в фокусе"},
         {StepMark::Panel, "panel ×15", ""}}},
       // Only the boxes ticked make steps; the label of D, with its ray off,
       // comes with the step before.
@@ -242,9 +261,30 @@ std::vector<Row> Rows() {
         {StepMark::PointRays, "ray solid, text C", "Из светящейся точки A"},
         {StepMark::SecondaryAxes, "ray solid ×2", "Проведём побочную оптическую ось"},
         {StepMark::FocalPlane, "ray solid", "Проведём фокальную плоскость — через передний фокус"},
+        // The ray to the right edge, its extension back through the image
+        // to D.
         {StepMark::PointRefracted, "ray dot, ray solid, text D",
          "Продолжение преломлённого луча проходит через точку D"},
         {StepMark::Image, "ellipse img, text 1, text A",
+         "Изображение A1 — точка пересечения продолжения преломлённого луча\nс главной оптической "
+         "осью; изображение мнимое"},
+        {StepMark::Panel, "panel ×13", ""}}},
+      // The refracted ray goes through D to the right edge; its extension
+      // back to the axis comes with the virtual image it finds.
+      {"ConvergingPointInsideFocus",
+       With(start,
+            [](Scene& s) {
+              s.point = true;
+              s.distance = 25;
+            }),
+       {{StepMark::Given, std::string("clear, ellipse obj, ") + kLens + ", text A, text F ×2",
+         "Дано: собирающая линза"},
+        {StepMark::PointRays, "ray solid, text C", "Из светящейся точки A"},
+        {StepMark::SecondaryAxes, "ray solid ×2", "Проведём побочную оптическую ось"},
+        {StepMark::FocalPlane, "ray solid", "Проведём фокальную плоскость — через задний фокус"},
+        {StepMark::PointRefracted, "ray solid, text D",
+         "Преломлённый луч проходит через точку D, где побочная ось"},
+        {StepMark::Image, "ellipse img, ray dot, text 1, text A",
          "Изображение A1 — точка пересечения продолжения преломлённого луча\nс главной оптической "
          "осью; изображение мнимое"},
         {StepMark::Panel, "panel ×13", ""}}},
@@ -275,7 +315,7 @@ std::vector<Row> Rows() {
         {StepMark::PointRays, "ray solid, text C", "Из светящейся точки A"},
         {StepMark::SecondaryAxes, "ray solid ×2", "Проведём побочную"},
         {StepMark::FocalPlane, "ray solid", "Проведём фокальную плоскость"},
-        {StepMark::PointRefracted, "ray dot, text D",
+        {StepMark::PointRefracted, "ray solid, text D",
          "Преломлённый луч проходит через точку D на фокальной плоскости\nи идёт параллельно"},
         {StepMark::NoImage, "", "Точка A в фокусе: преломлённые лучи параллельны"},
         {StepMark::Panel, "panel ×12", ""}}},
@@ -333,6 +373,124 @@ TEST_P(StepTable, TheLastStepIsTheWholePicture) {
 INSTANTIATE_TEST_SUITE_P(Constructions, StepTable, ::testing::ValuesIn(Rows()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The points a caption names: "A", "B", "C", "D", "F", "2F" and the image's
+// "A1", "B1" (as in «предмет AB», «луч AC», «A1B1»).
+std::vector<std::string> NamesIn(std::string_view caption) {
+  std::vector<std::string> names;
+  for (size_t i = 0; i < caption.size();) {
+    const char c = caption[i];
+    const char next = i + 1 < caption.size() ? caption[i + 1] : '\0';
+    if (c == '2' && next == 'F') {
+      names.push_back("2F");
+      i += 2;
+    } else if (c >= 'A' && c <= 'Z') {
+      names.push_back(next == '1' ? std::string{c, '1'} : std::string{c});
+      i += names.back().size();
+    } else {
+      ++i;
+    }
+  }
+  return names;
+}
+
+// Whether the picture labels the point: its letter (for the image, the
+// letter with its subscript right after it) among the picture's texts.
+bool Labels(const std::vector<CanvasCall>& calls, const std::string& name) {
+  auto label = [&](size_t i, std::string_view text) {
+    return i < calls.size() && calls[i].kind == CanvasCall::kText && calls[i].text == text &&
+           !(calls[i].font == kStepCaptionFont);
+  };
+  const bool image = name.size() == 2 && name[1] == '1';
+  for (size_t i = 0; i < calls.size(); ++i)
+    if (image ? label(i, name.substr(0, 1)) && label(i + 1, "1") : label(i, name)) return true;
+  return false;
+}
+
+LessonPicture StepsOf(const Scene& s, int step) {
+  LessonPicture picture;
+  picture.controls = ControlsOf(s);
+  picture.styles = DistinctStyles();
+  picture.mode = std::make_shared<StepsPicture>(step);
+  return picture;
+}
+
+// Scenes with the boxes as at start: the rays on, every label off.
+std::vector<Scene> UnlabelledScenes() {
+  std::vector<Scene> scenes;
+  for (bool point : {false, true})
+    for (bool diverging : {false, true})
+      for (int distance : {150, kPositionsPerFocalLength, 25})
+        for (int h3 : {0, 50}) {
+          Scene s;
+          s.point = point;
+          s.diverging = diverging;
+          s.distance = distance;
+          s.h3 = h3;
+          s.checks = kStartChecks;
+          scenes.push_back(s);
+        }
+  return scenes;
+}
+
+std::string NameOf(const Scene& s) {
+  return std::string(s.diverging ? "diverging " : "converging ") + (s.point ? "point" : "segment") +
+         " at " + std::to_string(s.distance) + ", h3 " + std::to_string(s.h3);
+}
+
+// Every step's picture labels each point its caption names («из точки A»,
+// «через точку D», «A1B1»), whatever the label boxes say.
+TEST(StepsPicture, LabelsEveryPointItsCaptionNames) {
+  int named = 0;
+  for (const Scene& s : UnlabelledScenes()) {
+    RecordingCanvas first(920, 420);
+    const int count = DrawLessonPicture(StepsOf(s, 1), first).facts.stepCount;
+    ASSERT_GT(count, 1) << NameOf(s);
+    for (int step = 1; step <= count; ++step) {
+      RecordingCanvas canvas(920, 420);
+      DrawLessonPicture(StepsOf(s, step), canvas);
+      std::string caption;
+      for (const CanvasCall& c : canvas.calls)
+        if (c.kind == CanvasCall::kText && c.font == kStepCaptionFont) caption += c.text + " ";
+      for (const std::string& name : NamesIn(caption)) {
+        ++named;
+        EXPECT_TRUE(Labels(canvas.calls, name))
+            << NameOf(s) << ", step " << step << ": " << name << " in «" << caption << "»";
+      }
+    }
+  }
+  EXPECT_GT(named, 0);
+}
+
+// The labels are the mode's alone: its last step is the whole picture drawn
+// with them (the rays as ticked), and without the mode the picture keeps
+// the user's boxes.
+TEST(StepsPicture, TheLastStepIsTheWholePictureWithTheLabels) {
+  for (Scene s : UnlabelledScenes()) {
+    SCOPED_TRACE(NameOf(s));
+    s.checks[Check::Ray2] = false;
+    SceneControls labelled = ControlsOf(s);
+    for (Check box : {Check::LabelsAB, Check::PointC, Check::PointD, Check::LabelsA1B1})
+      labelled.checks[box] = true;
+    EXPECT_EQ(StepsControls(ControlsOf(s)), labelled);
+    RecordingCanvas whole(920, 420);
+    TScene scene;
+    SpeedButton1Click(labelled, ',', scene, DistinctStyles(), whole);
+
+    RecordingCanvas last(920, 420);
+    const DrawnPicture drawn = DrawLessonPicture(StepsOf(s, INT_MAX), last);
+    EXPECT_TRUE(drawn.facts.wholeScene);
+    EXPECT_EQ(Added(whole.calls, last.calls), std::vector<std::string>{});
+    EXPECT_EQ(Added(last.calls, whole.calls), std::vector<std::string>{});
+    EXPECT_TRUE(Labels(last.calls, "A"));
+
+    LessonPicture plain = StepsOf(s, 1);
+    plain.mode = nullptr;
+    RecordingCanvas outside(920, 420);
+    DrawLessonPicture(plain, outside);
+    for (const char* name : {"A", "B", "C", "D", "A1"}) EXPECT_FALSE(Labels(outside.calls, name));
+  }
+}
+
 // A vertical dotted line is a checkerboard band: it is passed on whole, to
 // the inner canvas's own way of drawing it, or dropped whole.
 TEST(StepCanvas, PassesCheckerBandsWholeAndDropsLaterSteps) {
@@ -388,10 +546,10 @@ TEST(StepCaption, IsALineAboveTheBottomEdge) {
 // object and wherever the object stands; the panel has none.
 TEST(StepCaption, EveryStepHasOne) {
   const StepMark marks[] = {
-      StepMark::Given,         StepMark::ParallelRay, StepMark::ParallelRefracted,
-      StepMark::FocusRay,      StepMark::CentreRay,   StepMark::PointRays,
-      StepMark::SecondaryAxes, StepMark::FocalPlane,  StepMark::PointRefracted,
-      StepMark::Image,         StepMark::NoImage};
+      StepMark::Given,          StepMark::ParallelRay,   StepMark::ParallelRefracted,
+      StepMark::FocusRay,       StepMark::NoFocusRay,    StepMark::CentreRay,
+      StepMark::PointRays,      StepMark::SecondaryAxes, StepMark::FocalPlane,
+      StepMark::PointRefracted, StepMark::Image,         StepMark::NoImage};
   for (StepMark m : marks)
     for (bool point : {false, true})
       for (bool diverging : {false, true})

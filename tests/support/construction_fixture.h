@@ -119,6 +119,22 @@ inline std::vector<std::string> Without(std::vector<std::string> calls,
   return calls;
 }
 
+// The calls of `more` that `fewer` lacks, when `fewer` is `more` with some
+// calls left out in the same order; "not a subsequence" otherwise.
+inline std::vector<std::string> Added(const std::vector<std::string>& fewer,
+                                      const std::vector<std::string>& more) {
+  std::vector<std::string> added;
+  size_t i = 0;
+  for (const std::string& c : more) {
+    if (i < fewer.size() && fewer[i] == c)
+      ++i;
+    else
+      added.push_back(c);
+  }
+  if (i != fewer.size()) return {"not a subsequence"};
+  return added;
+}
+
 // One construction drawn on a fresh canvas.
 struct Drawn {
   RecordingCanvas canvas{920, 420};
@@ -132,6 +148,13 @@ struct Drawn {
     SolveInto(ctx, construct != RisPoint);
     construct(ctx);
     calls = Described(ConstructionCalls(canvas));
+  }
+
+  // What one check box adds to the construction: its calls, in order.
+  static std::vector<std::string> Of(Check box, void (*construct)(DrawContext&), const TScene& s) {
+    CheckSet without = AllChecks();
+    without[box] = false;
+    return Added(Drawn(construct, s, without).calls, Drawn(construct, s).calls);
   }
 
   long Count(const std::string& call) const { return std::count(calls.begin(), calls.end(), call); }
