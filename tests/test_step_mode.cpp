@@ -84,6 +84,10 @@ struct StepWindow : ::testing::Test {
 };
 
 TEST_F(StepWindow, F6RightLeftEndEscDriveTheSteps) {
+  // The steps name A, C, D and A1, so they show those labels: their last
+  // step is the whole picture with the label boxes ticked.
+  for (const Check box : {Check::LabelsAB, Check::PointC, Check::PointD, Check::LabelsA1B1})
+    d.Tick(box, true);
   const QImage full = Screen();
   EXPECT_EQ(Caption(), 0);
   d.Slider(1)->setFocus();
