@@ -4,7 +4,7 @@
 // panel; its answer is the same scene with the whole construction and the
 // panel. What each picture shows and every text of the sheet are here; the
 // pages are laid out by worksheet_layout.h and painted by
-// app/worksheet_document.h.
+// output/worksheet_document.h.
 #pragma once
 
 #include <cstdint>

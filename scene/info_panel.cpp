@@ -24,7 +24,7 @@ constexpr int kSignificant = 18;
 // its comma dropped and its offset reduced by 3 ("действительное" at 83,
 // "мнимое" at 41); "отсутствует" has no comma and stays whole at 61 (see
 // ComposeInfo).
-// The drawing font's fallback (kReferences in scene/qt_style.cpp) copies two
+// The drawing font's fallback (kReferences in render/qt_style.cpp) copies two
 // of these texts with their widths in ems, "между двойным фокусным
 // расстоянием и фокусом" and "(F < a1 < 2F)", to narrow a stand-in face;
 // EveryRightColumnTextFitsBeforeTheRightEdge in tests/test_qimage_canvas.cpp
