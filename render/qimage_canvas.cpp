@@ -32,15 +32,7 @@ void QImageCanvas::Resize(QSize size) {
 void QImageCanvas::SetPicture(const QImage& picture) {
   if (picture.size() != image_.size() || picture.format() != image_.format()) return;
   painter_.reset();
-  // A picture kept from this canvas is one of its two buffers, whose ink is
-  // known; of any other picture nothing is.
-  if (picture.constBits() == spare_.constBits()) {
-    std::swap(image_, spare_);
-    std::swap(ink_, spareInk_);
-  } else if (picture.constBits() != image_.constBits()) {
-    ink_.Reset(image_.width(), image_.height());
-  }
-  image_ = picture;
+  AdoptPicture(picture, image_, ink_, spare_, spareInk_);
   DropPendingRows();
 }
 
@@ -71,6 +63,17 @@ void TakeUnsharedBuffer(QImage& image, InkMap& ink, QImage& spare, InkMap& spare
   }
   std::swap(image, spare);
   std::swap(ink, spareInk);
+}
+
+void AdoptPicture(const QImage& picture, QImage& image, InkMap& ink, QImage& spare,
+                  InkMap& spareInk) {
+  if (picture.constBits() == spare.constBits()) {
+    std::swap(image, spare);
+    std::swap(ink, spareInk);
+  } else if (picture.constBits() != image.constBits()) {
+    ink.Reset(image.width(), image.height());
+  }
+  image = picture;
 }
 
 void QImageCanvas::FillWhite() {

@@ -19,6 +19,11 @@ namespace foko {
 // none of this size), rather than to a copy of pixels the clearing
 // overwrites anyway. Each buffer's ink map goes with it.
 void TakeUnsharedBuffer(QImage& image, InkMap& ink, QImage& spare, InkMap& spareInk);
+// Shows `picture` (of image's size and format) in image again. A picture kept
+// from this canvas is one of its two buffers, whose ink is known; of any other
+// picture nothing is.
+void AdoptPicture(const QImage& picture, QImage& image, InkMap& ink, QImage& spare,
+                  InkMap& spareInk);
 
 class QImageCanvas : public PixelCanvas {
  public:

@@ -102,15 +102,7 @@ void ScaledCanvas::SetPicture(const QImage& picture) {
   if (picture.size() != image_.size() || picture.format() != image_.format()) return;
   vectors_.reset();
   painter_.reset();
-  // A picture kept from this canvas is one of its two buffers, whose ink is
-  // known; of any other picture nothing is.
-  if (picture.constBits() == spare_.constBits()) {
-    std::swap(image_, spare_);
-    std::swap(ink_, spareInk_);
-  } else if (picture.constBits() != image_.constBits()) {
-    ink_.Reset(image_.width(), image_.height());
-  }
-  image_ = picture;
+  AdoptPicture(picture, image_, ink_, spare_, spareInk_);
 }
 
 void ScaledCanvas::MarkPicture(long double left, long double top, long double right,

@@ -14,6 +14,7 @@
 #include "scene/primitives.h"
 #include "scene/redraw.h"
 #include "tests/support/construction_fixture.h"
+#include "tests/support/null_canvas.h"
 #include "tests/support/picture_digest.h"
 #include "tests/support/recording_canvas.h"
 
@@ -246,20 +247,6 @@ double PointImage(double A1, double Fs, double h) {
 }
 }  // namespace reference
 
-// Draws nothing: the sweep needs only the scene.
-class NullCanvas : public Canvas {
- public:
-  int Width() const override { return 920; }
-  int Height() const override { return 420; }
-  void Line(Pixel, Pixel, Pixel, Pixel) override {}
-  void SetPixel(Pixel, Pixel, TColor) override {}
-  void Ellipse(Pixel, Pixel, Pixel, Pixel) override {}
-  void Text(Pixel, Pixel, std::string_view) override {}
-
- protected:
-  void FillWhite() override {}
-};
-
 TEST(SpeedButton1Click, EverySliderPositionMatchesTheLongDoubleReference) {
   const double F = 5;
   int mismatches = 0;
@@ -291,7 +278,7 @@ TEST(SpeedButton1Click, EverySliderPositionMatchesTheLongDoubleReference) {
         controls.TrackBar3 = p3;
         controls.SpeedButton2Down = diverging;
         TScene s;
-        NullCanvas c;
+        NullCanvas c(920, 420);
         SpeedButton1Click(controls, ',', s, DefaultStyles, c);
         const bool segmentOk =
             s.A1 == A1 && s.H1 == H1 && s.H3 == H3 && s.A2 == A2 && s.H2 == H2 && s.H4 == H4;
