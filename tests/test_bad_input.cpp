@@ -20,10 +20,13 @@
 #include "render/qt_style.h"
 #include "settings/styles_file.h"
 #include "tests/support/recording_reporter.h"
+#include "tests/support/window_driver.h"
 #include "util/cp1251.h"
 
 namespace foko {
 namespace {
+
+using testing::WindowDriver;
 
 std::string Cp(const std::string& utf8) {
   return Utf8ToCp1251(utf8);
@@ -142,8 +145,10 @@ class SettingsFileAtStart : public ::testing::TestWithParam<SettingsCase> {
  protected:
   void SetUp() override { ASSERT_TRUE(dir.isValid()); }
 
-  std::unique_ptr<TForm1> Start() {
-    return std::make_unique<TForm1>(MainWindowEnv{path.toStdString(), &reporter});
+  // The program started on the settings file: its window as it opens.
+  std::unique_ptr<WindowDriver> Start() {
+    return std::make_unique<WindowDriver>(MainWindowEnv{path.toStdString(), &reporter},
+                                          WindowDriver::Options{.size = {}, .activate = false});
   }
 
   QTemporaryDir dir;
@@ -160,9 +165,9 @@ TEST_P(SettingsFileAtStart, StartsDrawsAndSavesWithoutLosingALine) {
   // gives.
   StyleSet want = DefaultStyles;
   c.change(want);
-  EXPECT_EQ(form->Styles(), want);
+  EXPECT_EQ(form->window().Styles(), want);
   EXPECT_EQ(form->Scene().A1, 15);
-  const QImage& picture = form->Label1->canvas().image();
+  const QImage& picture = form->area().canvas().image();
   EXPECT_EQ(QColor(picture.pixel(10, form->Scene().Y0)), ToQColor(want[AxisStyle].Color))
       << "the axis";
   ASSERT_EQ(reporter.boxes.size(), c.boxes);
@@ -173,7 +178,7 @@ TEST_P(SettingsFileAtStart, StartsDrawsAndSavesWithoutLosingALine) {
 
   // The dialog's OK, without changes.
   reporter.boxes.clear();
-  TForm1* window = form.get();
+  TForm1* window = &form->window();
   auto* dialog =
       new TForm2(SettingsEnv{&window->Styles(), &window->SettingsList(), window->SettingsPath(),
                              &reporter, [window] { window->SpeedButton1Click(); }},
@@ -200,10 +205,10 @@ TEST_P(SettingsFileAtStart, StartsDrawsAndSavesWithoutLosingALine) {
   }
 
   // The next start reads back the styles in force, without a box.
-  const StyleSet inForce = form->Styles();
+  const StyleSet inForce = form->window().Styles();
   form.reset();
   auto next = Start();
-  EXPECT_EQ(next->Styles(), inForce);
+  EXPECT_EQ(next->window().Styles(), inForce);
   EXPECT_TRUE(reporter.boxes.empty());
 }
 

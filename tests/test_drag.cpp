@@ -1,27 +1,22 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QLineEdit>
-#include <QSlider>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QToolButton>
 #include <cctype>
 #include <cmath>
 #include <limits>
-#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "app/drawing_area.h"
-#include "app/main_window.h"
 #include "lesson/drag.h"
-#include "tests/support/recording_reporter.h"
+#include "tests/support/window_driver.h"
 
 namespace foko {
 namespace {
+
+using testing::WindowDriver;
 
 // The start scene on a 920 × 420 area: the lens at column 460, the axis at
 // row 210, AB at column 310 from row 60 (A) down to the axis.
@@ -229,95 +224,69 @@ TEST(Drag, ExtremeSceneValuesNeverMoveOutOfRange) {
 class DragWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir.isValid());
-    MainWindowEnv env;
-    env.settingsPath = (dir.path() + QStringLiteral("/none.ini")).toStdString();
-    env.reporter = &reporter;
-    env.redraw = [this](const SceneControls& c, char sep, TScene& s, const StyleSet& st,
-                        Canvas& canvas) {
-      ++redraws;
-      return SceneRedraw(c, sep, s, st, canvas);
-    };
-    form = std::make_unique<TForm1>(std::move(env));
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    form->resize(1000, 500);
-    QApplication::processEvents();
-    ASSERT_EQ(form->Label1->size(), QSize(920, 420));
-    redraws = 0;
+    ASSERT_EQ(d.area().size(), QSize(920, 420));
+    d.ResetRedraws();
   }
 
-  QTemporaryDir dir;
-  RecordingReporter reporter;
-  std::unique_ptr<TForm1> form;
-  int redraws = 0;
+  WindowDriver d;
 };
 
 TEST_F(DragWindow, DraggingEndAMovesDistanceAndHeight) {
-  DrawingArea* area = form->Label1;
-  QTest::mouseMove(area, QPoint(310, 60));
+  DrawingArea* area = &d.area();
+  d.MoveTo(QPoint(310, 60));
   EXPECT_EQ(area->cursor().shape(), Qt::OpenHandCursor);
-  QTest::mousePress(area, Qt::LeftButton, {}, QPoint(310, 60));
+  d.Press(QPoint(310, 60));
   EXPECT_EQ(area->cursor().shape(), Qt::ClosedHandCursor);
-  QTest::mouseMove(area, QPoint(320, 75));
-  QTest::mouseMove(area, QPoint(330, 90));
-  QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(330, 90));
+  d.MoveTo(QPoint(320, 75));
+  d.MoveTo(QPoint(330, 90));
+  d.Release(QPoint(330, 90));
 
-  EXPECT_EQ(form->TrackBar1->value(), 130);
-  EXPECT_EQ(form->TrackBar2->value(), 120);
-  EXPECT_EQ(form->TrackBar3->value(), 0);
+  EXPECT_EQ(d.Slider(1)->value(), 130);
+  EXPECT_EQ(d.Slider(2)->value(), 120);
+  EXPECT_EQ(d.Slider(3)->value(), 0);
   // The picture follows: the scene was redrawn from the moved sliders, and
   // A now stands under the pointer.
-  EXPECT_EQ(form->Scene().A1, 13);
-  EXPECT_EQ(form->Scene().H1, 12);
-  const QImage& image = form->Label1->canvas().image();
+  EXPECT_EQ(d.Scene().A1, 13);
+  EXPECT_EQ(d.Scene().H1, 12);
+  const QImage& image = area->canvas().image();
   EXPECT_EQ(QColor(image.pixel(330, 100)), QColor(0, 0, 255));  // the object's blue
   EXPECT_EQ(QColor(image.pixel(310, 100)), QColor(Qt::white));  // where it was
-  EXPECT_GE(redraws, 2);
-  EXPECT_TRUE(reporter.boxes.empty());
+  EXPECT_GE(d.Redraws(), 2);
+  EXPECT_TRUE(d.reporter.boxes.empty());
   EXPECT_EQ(area->cursor().shape(), Qt::OpenHandCursor);  // still over A
 }
 
 TEST_F(DragWindow, PointObjectHeightsMoveAlongTheLens) {
-  form->SpeedButton4->click();
-  DrawingArea* area = form->Label1;
+  d.Button(4)->click();
   // C, where the upper ray meets the lens, 15 above the axis.
-  QTest::mousePress(area, Qt::LeftButton, {}, QPoint(460, 60));
-  QTest::mouseMove(area, QPoint(462, 120));
-  QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(462, 120));
-  EXPECT_EQ(form->TrackBar1->value(), 150);
-  EXPECT_EQ(form->TrackBar2->value(), 90);
-  EXPECT_EQ(form->TrackBar3->value(), 0);
+  d.Drag(QPoint(460, 60), {QPoint(462, 120)});
+  EXPECT_EQ(d.Slider(1)->value(), 150);
+  EXPECT_EQ(d.Slider(2)->value(), 90);
+  EXPECT_EQ(d.Slider(3)->value(), 0);
 }
 
 TEST_F(DragWindow, AClickWithoutMotionRedrawsAndChangesNothing) {
-  DrawingArea* area = form->Label1;
   // On the object, with a hand too unsteady for a drag, and off it.
   for (const auto& [press, release] : {std::pair{QPoint(310, 60), QPoint(311, 61)},
                                        std::pair{QPoint(600, 300), QPoint(600, 300)}}) {
-    redraws = 0;
-    QTest::mousePress(area, Qt::LeftButton, {}, press);
-    QTest::mouseMove(area, release);
-    QTest::mouseRelease(area, Qt::LeftButton, {}, release);
-    EXPECT_EQ(redraws, 1);
-    EXPECT_EQ(form->TrackBar1->value(), 150);
-    EXPECT_EQ(form->TrackBar2->value(), 150);
-    EXPECT_EQ(form->TrackBar3->value(), 0);
+    d.ResetRedraws();
+    d.Drag(press, {release});
+    EXPECT_EQ(d.Redraws(), 1);
+    EXPECT_EQ(d.Slider(1)->value(), 150);
+    EXPECT_EQ(d.Slider(2)->value(), 150);
+    EXPECT_EQ(d.Slider(3)->value(), 0);
   }
   // Away from the object the pointer is the usual arrow.
-  QTest::mouseMove(area, QPoint(600, 300));
-  EXPECT_NE(area->cursor().shape(), Qt::OpenHandCursor);
+  d.MoveTo(QPoint(600, 300));
+  EXPECT_NE(d.area().cursor().shape(), Qt::OpenHandCursor);
 }
 
 TEST_F(DragWindow, NothingToGrabOverAPictureThatFailed) {
   // A red line over an old picture: the scene no longer matches what shows.
-  form->Edit1->clear();
-  DrawingArea* area = form->Label1;
-  QTest::mousePress(area, Qt::LeftButton, {}, QPoint(310, 60));
-  QTest::mouseMove(area, QPoint(360, 100));
-  QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(360, 100));
-  EXPECT_EQ(form->TrackBar1->value(), 150);
-  EXPECT_EQ(form->TrackBar2->value(), 150);
+  d.Edit(1)->clear();
+  d.Drag(QPoint(310, 60), {QPoint(360, 100)});
+  EXPECT_EQ(d.Slider(1)->value(), 150);
+  EXPECT_EQ(d.Slider(2)->value(), 150);
 }
 
 }  // namespace

@@ -31,10 +31,12 @@
 #include "render/painter_canvas.h"
 #include "render/qimage_canvas.h"
 #include "scene/primitives.h"
-#include "tests/support/recording_reporter.h"
+#include "tests/support/window_driver.h"
 
 namespace foko {
 namespace {
+
+using testing::WindowDriver;
 
 QByteArray ReadAll(const QString& path) {
   QFile f(path);
@@ -94,7 +96,7 @@ QImage Rgb(const QImage& image) {
 }
 
 // The main window with the program's own scene at a client size of
-// 1000 × 500 (a drawing area of 920 × 420), its redraw timer stopped.
+// 1000 × 500 (a drawing area of 920 × 420), its redraw timer stopped, active.
 class ExportWindow : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -107,13 +109,8 @@ class ExportWindow : public ::testing::Test {
       return answer;
     };
     env.askPrinter = [this](QWidget*, QPrinter& printer) { return setUpPrinter(printer); };
-    form = std::make_unique<TForm1>(std::move(env));
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    form->resize(1000, 500);
-    QApplication::processEvents();
-    form->Timer1->stop();
-    ASSERT_EQ(form->Label1->size(), QSize(920, 420));
+    d = std::make_unique<WindowDriver>(std::move(env));
+    ASSERT_EQ(d->area().size(), QSize(920, 420));
     ASSERT_TRUE(reporter.boxes.empty());
   }
 
@@ -121,40 +118,42 @@ class ExportWindow : public ::testing::Test {
   QStringList Entries() const {
     return QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
   }
-  const QImage& Screen() const { return form->Label1->canvas().image(); }
+  const QImage& Screen() const { return d->area().canvas().image(); }
+  TForm1& Form() const { return d->window(); }
+  void Choose(const QString& entry) const { ASSERT_TRUE(d->Choose(entry)) << entry.toStdString(); }
 
   QTemporaryDir dir;
   RecordingReporter reporter;
   QStringList suggestions;
   QString answer;  // what the file dialog answers
   std::function<bool(QPrinter&)> setUpPrinter = [](QPrinter&) { return false; };
-  std::unique_ptr<TForm1> form;
+  std::unique_ptr<WindowDriver> d;
 };
 
 TEST_F(ExportWindow, PngIsTheScreenPicturePixelForPixel) {
   struct Row {
     const char* name;
-    std::function<void(TForm1&)> set;
+    std::function<void(WindowDriver&)> set;
   };
   const Row rows[] = {
-      {"segment, converging lens, dotted image", [](TForm1&) {}},
+      {"segment, converging lens, dotted image", [](WindowDriver&) {}},
       {"both halves of the segment, all labels",
-       [](TForm1& f) {
-         f.TrackBar3->setValue(80);
-         for (QCheckBox* c : f.CheckBox) c->setChecked(true);
+       [](WindowDriver& w) {
+         w.Slider(3)->setValue(80);
+         for (const Check box : kChecks) w.Box(box)->setChecked(true);
        }},
       {"point object, diverging lens",
-       [](TForm1& f) {
-         f.SpeedButton4->click();
-         f.SpeedButton2->click();
-         f.TrackBar3->setValue(60);
+       [](WindowDriver& w) {
+         w.Button(4)->click();
+         w.Button(2)->click();
+         w.Slider(3)->setValue(60);
        }},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    row.set(*form);
+    row.set(*d);
     const QString path = Path(QStringLiteral("picture.png"));
-    ASSERT_TRUE(form->SavePictureTo(path));
+    ASSERT_TRUE(Form().SavePictureTo(path));
     const QImage saved(path);
     ASSERT_FALSE(saved.isNull());
     EXPECT_EQ(Rgb(saved), Rgb(Screen()));
@@ -164,7 +163,7 @@ TEST_F(ExportWindow, PngIsTheScreenPicturePixelForPixel) {
 
 TEST_F(ExportWindow, SvgKeepsLinesAndTextsAsVectors) {
   const QString path = Path(QStringLiteral("picture.svg"));
-  ASSERT_TRUE(form->SavePictureTo(path));
+  ASSERT_TRUE(Form().SavePictureTo(path));
   const QByteArray svg = ReadAll(path);
   QSvgRenderer renderer(svg);
   ASSERT_TRUE(renderer.isValid());
@@ -179,7 +178,7 @@ TEST_F(ExportWindow, SvgKeepsLinesAndTextsAsVectors) {
     EXPECT_TRUE(content.texts.contains(QString::fromUtf8(text))) << text;
 
   // Drawn back, twice as large too, the lines lie where the screen has them.
-  const Picture picture = form->CurrentPicture();
+  const Picture picture = Form().CurrentPicture();
   for (int scale : {1, 2}) {
     SCOPED_TRACE(scale);
     QByteArray bytes;
@@ -199,7 +198,7 @@ TEST_F(ExportWindow, SvgKeepsLinesAndTextsAsVectors) {
 
 TEST_F(ExportWindow, PdfIsOnePageOfThePictureSize) {
   const QString path = Path(QStringLiteral("picture.pdf"));
-  ASSERT_TRUE(form->SavePictureTo(path));
+  ASSERT_TRUE(Form().SavePictureTo(path));
   const QByteArray pdf = ReadAll(path);
   const PdfPages pages = ReadPdf(pdf);
   EXPECT_TRUE(pages.header);
@@ -232,7 +231,7 @@ TEST_F(ExportWindow, ImpossiblePathsGiveOneMessageAndLeaveNoFile) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     reporter.boxes.clear();
-    EXPECT_FALSE(form->SavePictureTo(row.path));
+    EXPECT_FALSE(Form().SavePictureTo(row.path));
     ASSERT_EQ(reporter.boxes.size(), 1u);
     EXPECT_EQ(reporter.boxes[0].first, "Фокорама");
     EXPECT_NE(reporter.boxes[0].second.find("Не удалось сохранить рисунок"), std::string::npos)
@@ -246,12 +245,12 @@ TEST_F(ExportWindow, ImpossiblePathsGiveOneMessageAndLeaveNoFile) {
 
 TEST_F(ExportWindow, APictureThatCannotBeDrawnIsNotSaved) {
   const QString path = Path(QStringLiteral("picture.png"));
-  ASSERT_TRUE(form->SavePictureTo(path));
+  ASSERT_TRUE(Form().SavePictureTo(path));
   const QByteArray before = ReadAll(path);
 
   // An input the screen shows as a red line: the old file stays whole.
-  form->Edit1->clear();
-  EXPECT_FALSE(form->SavePictureTo(path));
+  d->Edit(1)->clear();
+  EXPECT_FALSE(Form().SavePictureTo(path));
   ASSERT_EQ(reporter.boxes.size(), 1u);
   EXPECT_EQ(reporter.boxes[0].second,
             "Рисунок не построен. Неверно введено дробное число в поле ввода \"Фокус\".");
@@ -259,10 +258,10 @@ TEST_F(ExportWindow, APictureThatCannotBeDrawnIsNotSaved) {
 
   // A fault of the drawing: the window shows it as a red line, without a
   // box; the save, asked for explicitly, says why it failed.
-  form->Edit1->setText(QStringLiteral("5"));
-  form->Edit2->setText(QStringLiteral("0"));
+  d->Edit(1)->setText(QStringLiteral("5"));
+  d->Edit(2)->setText(QStringLiteral("0"));
   ASSERT_EQ(reporter.boxes.size(), 1u);
-  EXPECT_FALSE(form->SavePictureTo(Path(QStringLiteral("zero.svg"))));
+  EXPECT_FALSE(Form().SavePictureTo(Path(QStringLiteral("zero.svg"))));
   ASSERT_EQ(reporter.boxes.size(), 2u);
   EXPECT_EQ(reporter.boxes[1].first, "Фокорама");
   EXPECT_EQ(reporter.boxes[1].second,
@@ -274,15 +273,16 @@ TEST_F(ExportWindow, APictureThatCannotBeDrawnIsNotSaved) {
 // The name says the lens and where the object stands, so pictures of the
 // classic positions do not overwrite each other.
 TEST_F(ExportWindow, SaveAsSuggestsANameAfterTheScene) {
+  const QString saveAs = QStringLiteral("Сохранить рисунок как...");
   answer = Path(QStringLiteral("урок.svg"));
-  form->SaveAction->trigger();
-  form->SpeedButton2->click();
-  form->TrackBar1->setValue(75);  // 1.5 F
-  answer.clear();                 // cancelled
-  form->SaveAction->trigger();
-  form->SpeedButton4->click();
-  form->TrackBar1->setValue(0);
-  form->SaveAction->trigger();
+  Choose(saveAs);
+  d->Button(2)->click();
+  d->Slider(1)->setValue(75);  // 1.5 F
+  answer.clear();              // cancelled
+  Choose(saveAs);
+  d->Button(4)->click();
+  d->Slider(1)->setValue(0);
+  Choose(saveAs);
   ASSERT_EQ(suggestions.size(), 3);
   EXPECT_EQ(QFileInfo(suggestions[0]).fileName(),
             QStringLiteral("Фокорама — собирающая линза, предмет за двойным фокусом.png"));
@@ -303,7 +303,7 @@ TEST_F(ExportWindow, PrintsOnePage) {
     printer.setOutputFileName(path);
     return true;
   };
-  form->PrintAction->trigger();
+  Choose(QStringLiteral("Печать..."));
   EXPECT_TRUE(reporter.boxes.empty());
   const PdfPages pages = ReadPdf(ReadAll(path));
   EXPECT_TRUE(pages.header);
@@ -317,22 +317,22 @@ TEST_F(ExportWindow, APrinterThatFailsGivesOneMessage) {
     printer.setOutputFileName(Path(QStringLiteral("нет/printed.pdf")));
     return true;
   };
-  form->PrintAction->trigger();
+  Choose(QStringLiteral("Печать..."));
   ASSERT_EQ(reporter.boxes.size(), 1u);
   EXPECT_NE(reporter.boxes[0].second.find("Не удалось напечатать рисунок"), std::string::npos);
   EXPECT_TRUE(Entries().isEmpty());
 
   // Cancelling the print dialog does nothing at all.
   setUpPrinter = [](QPrinter&) { return false; };
-  form->PrintAction->trigger();
+  Choose(QStringLiteral("Печать..."));
   EXPECT_EQ(reporter.boxes.size(), 1u);
 }
 
 TEST_F(ExportWindow, RightButtonMenuAndShortcuts) {
-  EXPECT_EQ(form->Label1->contextMenuPolicy(), Qt::ActionsContextMenu);
+  EXPECT_EQ(d->area().contextMenuPolicy(), Qt::ActionsContextMenu);
   QStringList texts;
   // As the menu shows them: «Проверь себя» shows its answer keys only while on.
-  for (QAction* a : form->Label1->actions())
+  for (QAction* a : d->area().actions())
     if (!a->isSeparator() && a->isVisible())
       texts << a->text() + QStringLiteral(" ") + a->shortcut().toString();
   EXPECT_EQ(
@@ -347,54 +347,50 @@ TEST_F(ExportWindow, RightButtonMenuAndShortcuts) {
           QStringLiteral("Проверь себя F7"), QStringLiteral("Формула линзы F8"),
           QStringLiteral("Графики F9"), QStringLiteral("Карточки заданий... Ctrl+Shift+P")}));
 
-  form->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
   QClipboard* clipboard = QGuiApplication::clipboard();
 
   // Ctrl+C in an edit copies its text, not the picture.
   clipboard->clear();
-  form->Edit1->setFocus();
-  form->Edit1->selectAll();
-  QTest::keyClick(form->Edit1, Qt::Key_C, Qt::ControlModifier);
+  d->Edit(1)->setFocus();
+  d->Edit(1)->selectAll();
+  QTest::keyClick(d->Edit(1), Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(clipboard->text(), QStringLiteral("5"));
   EXPECT_FALSE(clipboard->mimeData()->hasImage());
 
   // Elsewhere it copies the picture, as pixels and as vectors.
-  form->TrackBar1->setFocus();
-  QTest::keyClick(form->TrackBar1, Qt::Key_C, Qt::ControlModifier);
+  d->Slider(1)->setFocus();
+  QTest::keyClick(d->Slider(1), Qt::Key_C, Qt::ControlModifier);
   const QMimeData* data = clipboard->mimeData();
   ASSERT_TRUE(data->hasImage());
   EXPECT_EQ(Rgb(qvariant_cast<QImage>(data->imageData())), Rgb(Screen()));
   EXPECT_TRUE(QSvgRenderer(data->data(QStringLiteral("image/svg+xml"))).isValid());
 
   // Ctrl+S asks for a file even from an edit.
-  form->Edit2->setFocus();
-  QTest::keyClick(form->Edit2, Qt::Key_S, Qt::ControlModifier);
+  d->Edit(2)->setFocus();
+  QTest::keyClick(d->Edit(2), Qt::Key_S, Qt::ControlModifier);
   EXPECT_EQ(suggestions.size(), 1);
-  EXPECT_EQ(form->Edit2->text(), QStringLiteral("10"));
+  EXPECT_EQ(d->Edit(2)->text(), QStringLiteral("10"));
 }
 
 // After typing a value, a click on the picture makes Ctrl+C copy the
 // picture, not the edit's text; Tab still passes the picture by.
 TEST_F(ExportWindow, ClickOnThePictureThenCtrlCCopiesThePicture) {
-  form->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
   QClipboard* clipboard = QGuiApplication::clipboard();
   clipboard->clear();
-  form->Edit1->setFocus();
-  form->Edit1->selectAll();
-  QTest::keyClicks(form->Edit1, QStringLiteral("7"));
-  QTest::mouseClick(form->Label1, Qt::LeftButton, {}, QPoint(20, 200));
-  EXPECT_EQ(QApplication::focusWidget(), form->Label1);
+  d->Edit(1)->setFocus();
+  d->Edit(1)->selectAll();
+  QTest::keyClicks(d->Edit(1), QStringLiteral("7"));
+  d->ClickPicture(QPoint(20, 200));
+  EXPECT_EQ(QApplication::focusWidget(), &d->area());
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
   const QMimeData* data = clipboard->mimeData();
   ASSERT_TRUE(data->hasImage());
   EXPECT_EQ(Rgb(qvariant_cast<QImage>(data->imageData())), Rgb(Screen()));
-  EXPECT_EQ(form->Edit1->text(), QStringLiteral("7"));
+  EXPECT_EQ(d->Edit(1)->text(), QStringLiteral("7"));
 
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-  EXPECT_NE(QApplication::focusWidget(), form->Label1);
-  EXPECT_FALSE(form->Label1->focusPolicy() & Qt::TabFocus);
+  EXPECT_NE(QApplication::focusWidget(), &d->area());
+  EXPECT_FALSE(d->area().focusPolicy() & Qt::TabFocus);
 }
 
 // The standard dialog: picking another format changes the name with it, and

@@ -16,9 +16,13 @@
 #include "app/main_window.h"
 #include "lesson/formula.h"
 #include "render/qimage_canvas.h"
+#include "render/qt_program.h"
+#include "tests/support/window_driver.h"
 
 namespace foko {
 namespace {
+
+using testing::WindowDriver;
 
 QImage Rgb(const QImage& image) {
   return image.convertToFormat(QImage::Format_RGB32);
@@ -31,41 +35,46 @@ class FormulaWindow : public ::testing::Test {
     settingsPath = dir.filePath(QStringLiteral("Настройки программы.ini"));
   }
 
+  // At the size it opens at, without a frame, active.
   void Open(MainWindowEnv env = {}) {
     env.settingsPath = settingsPath.toStdString();
     env.frameMargins = [](const QWidget&) { return FrameMargins{}; };
-    form = std::make_unique<TForm1>(std::move(env));
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    d = std::make_unique<WindowDriver>(std::move(env), WindowDriver::Options{.size = {}});
   }
 
-  QImage Area() const { return Rgb(form->Label1->canvas().image()); }
+  QImage Area() const { return Rgb(d->area().canvas().image()); }
+  QAction* Formula() const {
+    QAction* a = d->MenuAction(QStringLiteral("Формула линзы"));
+    EXPECT_NE(a, nullptr);
+    return a;
+  }
 
   // The picture as the scene alone draws it on an area of the same size.
   QImage SceneAlone() const {
-    QImageCanvas canvas(form->Label1->canvas().PictureSize());
+    QImageCanvas canvas(d->area().canvas().PictureSize());
     TScene scene;
-    SpeedButton1Click(form->ReadControls(), SystemDecimalSeparator(), scene, DefaultStyles, canvas);
+    SpeedButton1Click(d->Controls(), SystemDecimalSeparator(), scene, DefaultStyles, canvas);
     return Rgb(canvas.image());
   }
 
   QTemporaryDir dir;
   QString settingsPath;
-  std::unique_ptr<TForm1> form;
+  std::unique_ptr<WindowDriver> d;
 };
 
 TEST_F(FormulaWindow, OffItLeavesThePictureAndTheSettingsFileAsTheyWere) {
   Open();
-  ASSERT_TRUE(form->FormulaAction);
-  EXPECT_FALSE(form->FormulaAction->isChecked());
-  EXPECT_EQ(form->FormulaAction->text(), QStringLiteral("Формула линзы"));
-  EXPECT_EQ(form->FormulaAction->shortcut(), QKeySequence(Qt::Key_F8));
-  EXPECT_TRUE(form->Label1->actions().contains(form->FormulaAction));
+  QAction* formula = Formula();
+  ASSERT_TRUE(formula);
+  EXPECT_FALSE(formula->isChecked());
+  EXPECT_EQ(formula->text(), QStringLiteral("Формула линзы"));
+  EXPECT_EQ(formula->shortcut(), QKeySequence(Qt::Key_F8));
+  EXPECT_TRUE(d->area().actions().contains(formula));
   EXPECT_EQ(Area(), SceneAlone());
   // On and off again: the same pixels as never on.
-  form->FormulaAction->trigger();
+  formula->trigger();
   EXPECT_NE(Area(), SceneAlone());
-  form->FormulaAction->trigger();
+  formula->trigger();
   EXPECT_EQ(Area(), SceneAlone());
   EXPECT_FALSE(QFile::exists(settingsPath));
 }
@@ -76,11 +85,11 @@ TEST_F(FormulaWindow, F8DrawsItInTheLowerRightCornerAndKeepsTheChoice) {
   env.formulaMemory.save = [&saved](bool on) { saved.push_back(on); };
   Open(std::move(env));
   const QImage off = Area();
-  QTest::keyClick(form.get(), Qt::Key_F8);
+  d->Key(Qt::Key_F8);
   EXPECT_EQ(saved, std::vector<bool>{true});
   const QImage on = Area();
   // Every changed pixel lies in the formula's box.
-  const TScene& s = form->Scene();
+  const TScene& s = d->Scene();
   const char separator = SystemDecimalSeparator();
   const FormulaLayout l = LayOutFormula(ComposeFormula(s, true, separator), on.width(), on.height(),
                                         PanelBoxes(ComposeInfo(s, true, separator), on.width()));
@@ -96,7 +105,7 @@ TEST_F(FormulaWindow, F8DrawsItInTheLowerRightCornerAndKeepsTheChoice) {
   EXPECT_GT(changed, 500);
   EXPECT_GT(l.box.left, on.width() / 2);
   EXPECT_GT(l.box.top, on.height() / 2);
-  QTest::keyClick(form.get(), Qt::Key_F8);
+  d->Key(Qt::Key_F8);
   EXPECT_EQ((saved), (std::vector<bool>{true, false}));
   EXPECT_EQ(Area(), off);
 }
@@ -105,20 +114,20 @@ TEST_F(FormulaWindow, OpensAsLeftAndExportsShowIt) {
   MainWindowEnv env;
   env.formulaMemory.load = [] { return true; };
   Open(std::move(env));
-  EXPECT_TRUE(form->FormulaAction->isChecked());
+  EXPECT_TRUE(Formula()->isChecked());
   const QString svg = dir.filePath(QStringLiteral("picture.svg"));
-  ASSERT_TRUE(form->SavePictureTo(svg));
+  ASSERT_TRUE(d->window().SavePictureTo(svg));
   QFile f(svg);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const QString text = QString::fromUtf8(f.readAll());
   EXPECT_TRUE(text.contains(QStringLiteral("|a2|")));
   EXPECT_TRUE(text.contains(QStringLiteral("изображение мнимое")));
   // At 200 % it is drawn into the magnified picture too.
-  form->SetZoom(200);
+  d->window().SetZoom(200);
   const QString png = dir.filePath(QStringLiteral("picture.png"));
-  ASSERT_TRUE(form->SavePictureTo(png));
+  ASSERT_TRUE(d->window().SavePictureTo(png));
   EXPECT_EQ(Rgb(QImage(png)), Area());
-  form->FormulaAction->trigger();
+  Formula()->trigger();
   EXPECT_NE(Rgb(QImage(png)), Area());
 }
 

@@ -14,30 +14,40 @@
 #include "app/drawing_area.h"
 #include "app/graphs_window.h"
 #include "app/main_window.h"
+#include "app/modes/graphs_link.h"
 #include "tests/support/recording_canvas.h"
-#include "tests/support/recording_reporter.h"
+#include "tests/support/window_driver.h"
 
 namespace foko {
 namespace {
 
+using testing::WindowDriver;
+
 struct GraphsTest : ::testing::Test {
+  // At the size it opens at, active.
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
     MainWindowEnv env;
     env.settingsPath = dir.filePath(QStringLiteral("Настройки программы.ini")).toStdString();
     env.reporter = &reporter;
     env.askSavePath = [this](QWidget*, const QString&) { return answer; };
-    form = std::make_unique<TForm1>(std::move(env));
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    form->Timer1->stop();
+    d = std::make_unique<WindowDriver>(std::move(env), WindowDriver::Options{.size = {}});
   }
 
+  // «Графики» in the picture's menu, and the window it shows (none until
+  // first shown).
+  QAction* GraphsEntry() const {
+    QAction* a = d->MenuAction(QStringLiteral("Графики"));
+    EXPECT_NE(a, nullptr);
+    return a;
+  }
+  GraphsWindow* Graphs() const { return d->Mode<GraphsLink>()->Graphs(); }
+
   GraphsWindow& Open() {
-    form->GraphsAction->trigger();
+    GraphsEntry()->trigger();
     QApplication::processEvents();
-    EXPECT_NE(form->Graphs(), nullptr);
-    return *form->Graphs();
+    EXPECT_NE(Graphs(), nullptr);
+    return *Graphs();
   }
 
   // The scene's dots as the window draws them: the first on the a2 plot,
@@ -52,19 +62,20 @@ struct GraphsTest : ::testing::Test {
   QTemporaryDir dir;
   RecordingReporter reporter;
   QString answer;
-  std::unique_ptr<TForm1> form;
+  std::unique_ptr<WindowDriver> d;
 };
 
 TEST_F(GraphsTest, F9InThePictureMenuTogglesTheWindowAndClosingUnchecksIt) {
-  QAction* a = form->GraphsAction;
+  QAction* a = GraphsEntry();
+  ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->text(), QStringLiteral("Графики"));
   EXPECT_EQ(a->shortcut(), QKeySequence(Qt::Key_F9));
-  EXPECT_TRUE(form->Label1->actions().contains(a));
-  EXPECT_EQ(form->Graphs(), nullptr);  // nothing made until asked for
+  EXPECT_TRUE(d->area().actions().contains(a));
+  EXPECT_EQ(Graphs(), nullptr);  // nothing made until asked for
 
-  QTest::keyClick(form.get(), Qt::Key_F9);
-  ASSERT_NE(form->Graphs(), nullptr);
-  GraphsWindow* g = form->Graphs();
+  d->Key(Qt::Key_F9);
+  ASSERT_NE(Graphs(), nullptr);
+  GraphsWindow* g = Graphs();
   EXPECT_TRUE(g->isVisible());
   EXPECT_TRUE(g->isWindow());
   EXPECT_FALSE(g->isModal());
@@ -79,7 +90,7 @@ TEST_F(GraphsTest, F9InThePictureMenuTogglesTheWindowAndClosingUnchecksIt) {
   EXPECT_TRUE(g->isVisible());
   g->close();
   EXPECT_FALSE(a->isChecked());
-  EXPECT_EQ(form->Graphs(), g);  // kept for the next F9
+  EXPECT_EQ(Graphs(), g);  // kept for the next F9
 }
 
 // With the graphs window in front, F2 … F5 still choose the lens and the
@@ -89,29 +100,29 @@ TEST_F(GraphsTest, LensObjectAndZoomKeysWorkFromTheGraphsWindow) {
   g.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&g));
   QTest::keyClick(&g, Qt::Key_F3);
-  EXPECT_TRUE(form->SpeedButton2->isChecked());
+  EXPECT_TRUE(d->Button(2)->isChecked());
   QTest::keyClick(&g, Qt::Key_F5);
-  EXPECT_TRUE(form->SpeedButton4->isChecked());
+  EXPECT_TRUE(d->Button(4)->isChecked());
   QTest::keyClick(&g, Qt::Key_F2);
-  EXPECT_TRUE(form->SpeedButton1->isChecked());
+  EXPECT_TRUE(d->Button(1)->isChecked());
   QTest::keyClick(&g, Qt::Key_F4);
-  EXPECT_TRUE(form->SpeedButton3->isChecked());
+  EXPECT_TRUE(d->Button(3)->isChecked());
   QTest::keyClick(&g, Qt::Key_Plus, Qt::ControlModifier);
-  EXPECT_EQ(form->Zoom(), 125);
+  EXPECT_EQ(d->window().Zoom(), 125);
   QTest::keyClick(&g, Qt::Key_0, Qt::ControlModifier);
-  EXPECT_EQ(form->Zoom(), 100);
+  EXPECT_EQ(d->window().Zoom(), 100);
 }
 
 // Dragging the distance slider (or anything that moves it) moves both dots
 // to the lens formula's values.
 TEST_F(GraphsTest, PointFollowsTheSliderForBothLenses) {
   GraphsWindow& g = Open();
-  for (QToolButton* lens : {form->SpeedButton1, form->SpeedButton2}) {
+  for (QToolButton* lens : {d->Button(1), d->Button(2)}) {
     lens->click();
-    const bool converging = lens == form->SpeedButton1;
+    const bool converging = lens == d->Button(1);
     for (const int position : {0, 25, 60, 100, 150, 320, 500}) {
       SCOPED_TRACE(position);
-      form->TrackBar1->setValue(position);
+      d->Slider(1)->setValue(position);
       const GraphLayout l = g.Layout();
       const double u = position / 50.0;
       const double v = converging ? u / (u - 1) : -u / (u + 1);
@@ -134,8 +145,8 @@ TEST_F(GraphsTest, PointFollowsTheSliderForBothLenses) {
     }
   }
   // At F of the converging lens there is no image and no dot.
-  form->SpeedButton1->click();
-  form->TrackBar1->setValue(50);
+  d->Button(1)->click();
+  d->Slider(1)->setValue(50);
   EXPECT_TRUE(Dots(g).empty());
   EXPECT_EQ(g.Scene().values, "F = 5.00; a1 = 5.00; a2 → ∞ (изображения нет)");
 }
@@ -145,7 +156,7 @@ TEST_F(GraphsTest, PointFollowsTheSliderForBothLenses) {
 TEST_F(GraphsTest, ClickAndDragOnTheGraphSetTheSlider) {
   for (const int zoom : {100, 200}) {
     SCOPED_TRACE(zoom);
-    form->SetZoom(zoom);
+    d->window().SetZoom(zoom);
     GraphsWindow& g = Open();
     const GraphLayout l = g.Layout();
     const double z = zoom / 100.0;
@@ -156,31 +167,31 @@ TEST_F(GraphsTest, ClickAndDragOnTheGraphSetTheSlider) {
     const Pixel middle1 = (l.distance.y.from + l.distance.y.to) / 2;
     const Pixel labels2 = l.magnification.y.from + 8;
     QTest::mouseClick(&g, Qt::LeftButton, {}, at(2, middle1));
-    EXPECT_EQ(form->TrackBar1->value(), 100);
+    EXPECT_EQ(d->Slider(1)->value(), 100);
     QTest::mouseClick(&g, Qt::LeftButton, {}, at(7, labels2));
-    EXPECT_EQ(form->TrackBar1->value(), 350);
+    EXPECT_EQ(d->Slider(1)->value(), 350);
     EXPECT_EQ(g.Scene().u, 7);  // and the graphs have followed the redraw
 
     QTest::mousePress(&g, Qt::LeftButton, {}, at(4, middle1));
-    EXPECT_EQ(form->TrackBar1->value(), 200);
+    EXPECT_EQ(d->Slider(1)->value(), 200);
     QTest::mouseMove(&g, at(0.5, middle1 - 100));
-    EXPECT_EQ(form->TrackBar1->value(), 25);
+    EXPECT_EQ(d->Slider(1)->value(), 25);
     QTest::mouseMove(&g, QPoint(g.width() - 1, 5));
-    EXPECT_EQ(form->TrackBar1->value(), 500);
+    EXPECT_EQ(d->Slider(1)->value(), 500);
     QTest::mouseRelease(&g, Qt::LeftButton, {}, QPoint(g.width() - 1, 5));
 
     // The titles above a plot are not the plot.
     QTest::mouseClick(&g, Qt::LeftButton, {}, at(1, 8));
-    EXPECT_EQ(form->TrackBar1->value(), 500);
-    form->GraphsAction->trigger();
+    EXPECT_EQ(d->Slider(1)->value(), 500);
+    GraphsEntry()->trigger();
   }
 }
 
 TEST_F(GraphsTest, TheMainPictureIsTheSameWithTheGraphsOpen) {
-  const QImage before = form->Label1->canvas().image().copy();
+  const QImage before = d->area().canvas().image().copy();
   Open();
-  form->SpeedButton1Click();
-  EXPECT_EQ(form->Label1->canvas().image(), before);
+  d->window().SpeedButton1Click();
+  EXPECT_EQ(d->area().canvas().image(), before);
 }
 
 // Saved like the picture, by the same format table: SVG keeps the texts.

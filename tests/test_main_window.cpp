@@ -29,9 +29,13 @@
 #include "app/main_window.h"
 #include "app/message_reporter.h"
 #include "tests/support/picture_probe.h"
+#include "tests/support/window_driver.h"
 
 namespace foko {
 namespace {
+
+using testing::WindowDriver;
+using testing::WindowOptions;
 
 QApplication& App() {
   return *qApp;
@@ -60,18 +64,23 @@ struct FakeScene {
   std::vector<SceneControls> calls;
   RedrawOutcome outcome = RedrawOutcome::Drawn;
   RedrawHandler Handler() {
-    return [this](const SceneControls& c, char, TScene&, const StyleSet&, Canvas& canvas) {
-      calls.push_back(c);
-      if (outcome == RedrawOutcome::InputError) return RedrawResult{outcome, {}};
+    return [this](const LessonPicture& picture, Canvas& canvas, const TScene& from) {
+      calls.push_back(picture.controls);
+      DrawnPicture drawn{{outcome, {}}, from, {}};
+      if (outcome == RedrawOutcome::InputError) return drawn;
       canvas.Clear();
       canvas.pen = CanvasPen{0xFF0000, 1, PenStyle::psSolid};
       const Pixel row = outcome == RedrawOutcome::Fault ? 20 : 10;
       canvas.Line(0, row, canvas.Width(), row);
-      if (outcome == RedrawOutcome::Fault) return RedrawResult{outcome, "Деление на ноль"};
-      return RedrawResult{outcome, {}};
+      if (outcome == RedrawOutcome::Fault) drawn.result.message = "Деление на ноль";
+      return drawn;
     };
   }
 };
+
+// As the window opens: at its default size, its redraw timer running, not
+// made active.
+constexpr WindowOptions kAsOpened{.size = {}, .stopTimer = false, .activate = false};
 
 class MainWindowTest : public ::testing::Test {
  protected:
@@ -85,7 +94,8 @@ class MainWindowTest : public ::testing::Test {
   // A window on the given handler (the real scene when none), shown at its
   // default size without a window manager's frame (the offscreen platform
   // makes up one); the redraws of creating and showing it are forgotten.
-  std::unique_ptr<TForm1> Make(RedrawHandler handler = {}, std::string settingsPath = {}) {
+  std::unique_ptr<WindowDriver> Make(RedrawHandler handler = {}, std::string settingsPath = {},
+                                     WindowOptions options = kAsOpened) {
     MainWindowEnv env;
     env.settingsPath = settingsPath.empty()
                            ? (dir.path() + QStringLiteral("/none.ini")).toStdString()
@@ -93,9 +103,7 @@ class MainWindowTest : public ::testing::Test {
     env.reporter = reporter.get();
     if (handler) env.redraw = std::move(handler);
     env.frameMargins = [](const QWidget&) { return FrameMargins{}; };
-    auto form = std::make_unique<TForm1>(std::move(env));
-    form->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    auto form = std::make_unique<WindowDriver>(std::move(env), options);
     fake.calls.clear();
     return form;
   }
@@ -108,10 +116,10 @@ class MainWindowTest : public ::testing::Test {
 };
 
 TEST_F(MainWindowTest, ControlsStartAsDesigned) {
-  auto form = Make(fake.Handler());
-  EXPECT_EQ(form->windowTitle(), QStringLiteral("Фокорама"));
-  EXPECT_EQ(form->size(), QSize(953, 524));
-  EXPECT_EQ(form->minimumSize(), QSize(920, 500));
+  auto d = Make(fake.Handler());
+  EXPECT_EQ(d->window().windowTitle(), QStringLiteral("Фокорама"));
+  EXPECT_EQ(d->window().size(), QSize(953, 524));
+  EXPECT_EQ(d->window().minimumSize(), QSize(920, 500));
 
   struct Button {
     QToolButton* b;
@@ -119,9 +127,8 @@ TEST_F(MainWindowTest, ControlsStartAsDesigned) {
     bool down;
   };
   for (const Button& b :
-       {Button{form->SpeedButton1, "Собирающая", true},
-        Button{form->SpeedButton2, "Рассеивающая", false},
-        Button{form->SpeedButton3, "Отрезок", true}, Button{form->SpeedButton4, "Точка", false}}) {
+       {Button{d->Button(1), "Собирающая", true}, Button{d->Button(2), "Рассеивающая", false},
+        Button{d->Button(3), "Отрезок", true}, Button{d->Button(4), "Точка", false}}) {
     SCOPED_TRACE(b.text);
     EXPECT_EQ(b.b->text(), QString::fromUtf8(b.text));
     EXPECT_EQ(b.b->isChecked(), b.down);
@@ -135,9 +142,9 @@ TEST_F(MainWindowTest, ControlsStartAsDesigned) {
     Qt::Orientation orientation;
     int max, value;
   };
-  for (const Slider& s : {Slider{form->TrackBar1, Qt::Horizontal, 500, 150},
-                          Slider{form->TrackBar2, Qt::Vertical, 200, 150},
-                          Slider{form->TrackBar3, Qt::Vertical, 200, 0}}) {
+  for (const Slider& s :
+       {Slider{d->Slider(1), Qt::Horizontal, 500, 150},
+        Slider{d->Slider(2), Qt::Vertical, 200, 150}, Slider{d->Slider(3), Qt::Vertical, 200, 0}}) {
     SCOPED_TRACE(s.s->objectName().toStdString());
     EXPECT_EQ(s.s->orientation(), s.orientation);
     EXPECT_EQ(s.s->minimum(), 0);
@@ -154,9 +161,9 @@ TEST_F(MainWindowTest, ControlsStartAsDesigned) {
     const char* text;
     const char* hint;
   };
-  for (const Edit& e : {Edit{form->Edit1, "5", "Фокусное расстояние линзы"},
-                        Edit{form->Edit2, "10", "Коэффициент пропорциональности"},
-                        Edit{form->Edit3, "2", "Количество знаков после запятой"}}) {
+  for (const Edit& e : {Edit{d->Edit(1), "5", "Фокусное расстояние линзы"},
+                        Edit{d->Edit(2), "10", "Коэффициент пропорциональности"},
+                        Edit{d->Edit(3), "2", "Количество знаков после запятой"}}) {
     EXPECT_EQ(e.e->text(), QString::fromUtf8(e.text));
     EXPECT_EQ(e.e->toolTip(), QString::fromUtf8(e.hint));
   }
@@ -164,43 +171,46 @@ TEST_F(MainWindowTest, ControlsStartAsDesigned) {
   const char* checkTexts[10] = {"Л. 1", "Л. 2",  "Л. 3", "Л. 4", "Л. 5",
                                 "Т. O", "Л. AB", "Т. C", "Т. D", "Л. A1B1"};
   for (size_t i = 0; i < 10; ++i) {
-    EXPECT_EQ(form->CheckBox[kChecks[i]]->text(), QString::fromUtf8(checkTexts[i]));
-    EXPECT_EQ(form->CheckBox[kChecks[i]]->isChecked(), i < 5) << "CheckBox" << i + 1;
+    EXPECT_EQ(d->Box(kChecks[i])->text(), QString::fromUtf8(checkTexts[i]));
+    EXPECT_EQ(d->Box(kChecks[i])->isChecked(), i < 5) << "CheckBox" << i + 1;
   }
 
   const QString blanks(21, QLatin1Char(' '));
-  EXPECT_EQ(form->Label2->text(), QStringLiteral("F =") + blanks + QStringLiteral("k =") + blanks +
-                                      QStringLiteral("знак ="));
-  EXPECT_EQ(form->Button1->text(), QStringLiteral("Настройки программы..."));
-  EXPECT_EQ(form->Timer1->interval(), 500);
+  EXPECT_EQ(
+      d->Part<QLabel>(QStringLiteral("Label2"))->text(),
+      QStringLiteral("F =") + blanks + QStringLiteral("k =") + blanks + QStringLiteral("знак ="));
+  EXPECT_EQ(d->SettingsButton()->text(), QStringLiteral("Настройки программы..."));
+  EXPECT_EQ(d->Timer()->interval(), 500);
 
   const char* distance[11] = {"0", "1F", "2F", "3F", "4F", "5F", "6F", "7F", "8F", "9F", "10F"};
-  for (size_t i = 0; i < 11; ++i) EXPECT_EQ(form->DistanceRuler[i]->text(), distance[i]);
+  for (int i = 0; i < 11; ++i)
+    EXPECT_EQ(d->Part<QLabel>(QStringLiteral("DistanceRuler%1").arg(i))->text(), distance[i]);
   const char* height[5] = {"0", "5", "10", "15", "20"};
-  for (size_t i = 0; i < 5; ++i) EXPECT_EQ(form->HeightRuler[i]->text(), height[i]);
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(d->Part<QLabel>(QStringLiteral("HeightRuler%1").arg(i))->text(), height[i]);
 }
 
 TEST_F(MainWindowTest, FocusGoesThroughSlidersEditsCheckBoxesAndButton) {
-  auto form = Make(fake.Handler());
-  std::vector<QWidget*> want = {form->TrackBar1, form->TrackBar2, form->TrackBar3,
-                                form->Edit1,     form->Edit2,     form->Edit3};
-  for (QCheckBox* c : form->CheckBox) want.push_back(c);
-  want.push_back(form->Button1);
+  auto d = Make(fake.Handler());
+  std::vector<QWidget*> want = {d->Slider(1), d->Slider(2), d->Slider(3),
+                                d->Edit(1),   d->Edit(2),   d->Edit(3)};
+  for (const Check box : kChecks) want.push_back(d->Box(box));
+  want.push_back(d->SettingsButton());
 
   std::vector<QWidget*> got;
-  QWidget* w = form->TrackBar1;
+  QWidget* w = d->Slider(1);
   do {
     if (w->focusPolicy() & Qt::TabFocus) got.push_back(w);
     w = w->nextInFocusChain();
-  } while (w != form->TrackBar1);
+  } while (w != d->Slider(1));
   EXPECT_EQ(got, want);
 }
 
 TEST_F(MainWindowTest, FirstShownCentredOnTheScreen) {
-  auto form = Make(fake.Handler());
-  const QPoint centre = form->screen()->availableGeometry().center();
+  auto d = Make(fake.Handler());
+  const QPoint centre = d->window().screen()->availableGeometry().center();
   // Within the frame's margins, which the platform adds after the move.
-  EXPECT_LE((form->frameGeometry().center() - centre).manhattanLength(), 4);
+  EXPECT_LE((d->window().frameGeometry().center() - centre).manhattanLength(), 4);
 }
 
 // Under a window manager the design and minimum sizes are outer sizes: once
@@ -223,9 +233,8 @@ TEST_F(MainWindowTest, SizesAreOuterSizesOnceTheFrameIsKnown) {
     env.settingsPath = (dir.path() + QStringLiteral("/none.ini")).toStdString();
     env.redraw = fake.Handler();
     env.frameMargins = [&](const QWidget&) { return framed ? row.frame : FrameMargins{}; };
-    TForm1 form(std::move(env));
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    WindowDriver d(std::move(env), kAsOpened);
+    TForm1& form = d.window();
     EXPECT_EQ(form.size(), QSize(953, 524));
     EXPECT_EQ(form.minimumSize(), QSize(920, 500));
 
@@ -234,7 +243,7 @@ TEST_F(MainWindowTest, SizesAreOuterSizesOnceTheFrameIsKnown) {
     (void)QTest::qWaitFor([&] { return form.size() != QSize(953, 524); }, 1000);
     EXPECT_EQ(form.size(), row.client);
     EXPECT_EQ(form.minimumSize(), row.least);
-    EXPECT_EQ(form.Label1->size(), QSize(row.client.width() - 80, row.client.height() - 80));
+    EXPECT_EQ(d.area().size(), QSize(row.client.width() - 80, row.client.height() - 80));
   }
 }
 
@@ -246,11 +255,9 @@ TEST_F(MainWindowTest, ASizeTheUserChoseStaysWhenTheFrameArrives) {
   env.frameMargins = [&](const QWidget&) {
     return framed ? FrameMargins{4, 28, 4, 4} : FrameMargins{};
   };
-  TForm1 form(std::move(env));
-  form.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-  form.resize(1000, 600);
-  QApplication::processEvents();
+  // Shown, then resized by the user to 1000 × 600.
+  WindowDriver d(std::move(env), {.size = {1000, 600}, .stopTimer = false, .activate = false});
+  TForm1& form = d.window();
   framed = true;
   QMoveEvent moved(form.pos(), form.pos());
   QApplication::sendEvent(&form, &moved);
@@ -263,37 +270,35 @@ TEST_F(MainWindowTest, ASizeTheUserChoseStaysWhenTheFrameArrives) {
 TEST_F(MainWindowTest, EveryInputRedrawsWithWhatTheControlsHold) {
   struct Row {
     const char* name;
-    std::function<void(TForm1&)> act;
+    std::function<void(WindowDriver&)> act;
     std::function<bool(const SceneControls&)> read;
   };
-  auto click = [](auto member) {
-    return [member](TForm1& f) { QTest::mouseClick(f.*member, Qt::LeftButton); };
-  };
+  auto click = [](int button) { return [button](WindowDriver& d) { d.Click(button); }; };
   std::vector<Row> rows = {
-      {"click on the drawing area",
-       [](TForm1& f) { QTest::mouseClick(f.Label1, Qt::LeftButton, {}, QPoint(300, 100)); },
+      {"click on the drawing area", [](WindowDriver& d) { d.ClickPicture(QPoint(300, 100)); },
        [](const SceneControls& c) { return c.TrackBar1 == 150 && c.SpeedButton3Down; }},
-      {"converging, already down", click(&TForm1::SpeedButton1),
+      {"converging, already down", click(1),
        [](const SceneControls& c) { return !c.SpeedButton2Down; }},
-      {"diverging", click(&TForm1::SpeedButton2),
-       [](const SceneControls& c) { return c.SpeedButton2Down; }},
-      {"segment, already down", click(&TForm1::SpeedButton3),
+      {"diverging", click(2), [](const SceneControls& c) { return c.SpeedButton2Down; }},
+      {"segment, already down", click(3),
        [](const SceneControls& c) { return c.SpeedButton3Down && !c.SpeedButton4Down; }},
-      {"point", click(&TForm1::SpeedButton4),
+      {"point", click(4),
        [](const SceneControls& c) { return c.SpeedButton4Down && !c.SpeedButton3Down; }},
-      {"distance one step right", [](TForm1& f) { QTest::keyClick(f.TrackBar1, Qt::Key_Right); },
+      {"distance one step right",
+       [](WindowDriver& d) { QTest::keyClick(d.Slider(1), Qt::Key_Right); },
        [](const SceneControls& c) { return c.TrackBar1 == 151; }},
-      {"h1 one step up, towards 0", [](TForm1& f) { QTest::keyClick(f.TrackBar2, Qt::Key_Up); },
+      {"h1 one step up, towards 0",
+       [](WindowDriver& d) { QTest::keyClick(d.Slider(2), Qt::Key_Up); },
        [](const SceneControls& c) { return c.TrackBar2 == 149; }},
-      {"h3 one step down", [](TForm1& f) { QTest::keyClick(f.TrackBar3, Qt::Key_Down); },
+      {"h3 one step down", [](WindowDriver& d) { QTest::keyClick(d.Slider(3), Qt::Key_Down); },
        [](const SceneControls& c) { return c.TrackBar3 == 1; }},
   };
   // One keystroke over the selected text of Edit1, Edit2, Edit3.
   const char* editRows[3] = {"Edit1 typed 7", "Edit2 typed 7", "Edit3 typed 7"};
   for (int i = 0; i < 3; ++i) {
     rows.push_back({editRows[i],
-                    [i](TForm1& f) {
-                      QLineEdit* e = i == 0 ? f.Edit1 : i == 1 ? f.Edit2 : f.Edit3;
+                    [i](WindowDriver& d) {
+                      QLineEdit* e = d.Edit(i + 1);
                       e->selectAll();
                       QTest::keyClick(e, Qt::Key_7);
                     },
@@ -305,81 +310,83 @@ TEST_F(MainWindowTest, EveryInputRedrawsWithWhatTheControlsHold) {
                                "CheckBox6", "CheckBox7", "CheckBox8", "CheckBox9", "CheckBox10"};
   for (size_t i = 0; i < 10; ++i) {
     rows.push_back({checkRows[i],
-                    [i](TForm1& f) { QTest::mouseClick(f.CheckBox[kChecks[i]], Qt::LeftButton); },
+                    [i](WindowDriver& d) { QTest::mouseClick(d.Box(kChecks[i]), Qt::LeftButton); },
                     [i](const SceneControls& c) { return c.checks[kChecks[i]] == (i >= 5); }});
   }
   ASSERT_EQ(rows.size(), 21u);
 
   for (size_t r = 0; r < rows.size(); ++r) {
     SCOPED_TRACE(std::string(rows[r].name) + " (input " + std::to_string(r + 1) + ")");
-    auto form = Make(fake.Handler());
-    rows[r].act(*form);
+    auto d = Make(fake.Handler());
+    rows[r].act(*d);
     ASSERT_EQ(fake.calls.size(), 1u);
     EXPECT_TRUE(rows[r].read(fake.calls[0]));
   }
 }
 
 TEST_F(MainWindowTest, SpeedButtonGroupsAreExclusive) {
-  auto form = Make(fake.Handler());
-  QTest::mouseClick(form->SpeedButton2, Qt::LeftButton);
-  EXPECT_FALSE(form->SpeedButton1->isChecked());
-  QTest::mouseClick(form->SpeedButton2, Qt::LeftButton);  // already down: stays down
-  EXPECT_TRUE(form->SpeedButton2->isChecked());
-  EXPECT_TRUE(form->SpeedButton3->isChecked());  // the other group is untouched
+  auto d = Make(fake.Handler());
+  d->Click(2);
+  EXPECT_FALSE(d->Button(1)->isChecked());
+  d->Click(2);  // already down: stays down
+  EXPECT_TRUE(d->Button(2)->isChecked());
+  EXPECT_TRUE(d->Button(3)->isChecked());  // the other group is untouched
   EXPECT_EQ(fake.calls.size(), 2u);
 }
 
 TEST_F(MainWindowTest, ThreeTimerRedrawsAfterStartAndAfterEachResize) {
-  auto form = Make(fake.Handler());
-  TScene& s = form->Scene();
+  auto d = Make(fake.Handler());
+  TForm1& form = d->window();
+  const TScene& s = form.Scene();
   EXPECT_EQ(s.RedrawCountdown, 3);
-  EXPECT_TRUE(form->Timer1->isActive());
-  for (int i = 0; i < 3; ++i) form->Timer1Timer();
+  EXPECT_TRUE(d->Timer()->isActive());
+  for (int i = 0; i < 3; ++i) form.Timer1Timer();
   EXPECT_EQ(fake.calls.size(), 3u);
   EXPECT_EQ(s.RedrawCountdown, 0);
-  EXPECT_FALSE(form->Timer1->isActive());
+  EXPECT_FALSE(d->Timer()->isActive());
 
   fake.calls.clear();
-  form->resize(1000, 500);
+  form.resize(1000, 500);
   QApplication::processEvents();
   EXPECT_EQ(fake.calls.size(), 1u);  // at once, then three ticks
   EXPECT_EQ(s.RedrawCountdown, 3);
-  EXPECT_TRUE(form->Timer1->isActive());
-  form->Timer1Timer();
+  EXPECT_TRUE(d->Timer()->isActive());
+  form.Timer1Timer();
   EXPECT_EQ(s.RedrawCountdown, 2);
 
   // A resize while the ticks run renews the count; the timer keeps going.
-  form->resize(1010, 510);
+  form.resize(1010, 510);
   QApplication::processEvents();
   EXPECT_EQ(s.RedrawCountdown, 3);
-  EXPECT_TRUE(form->Timer1->isActive());
-  for (int i = 0; i < 3; ++i) form->Timer1Timer();
-  EXPECT_FALSE(form->Timer1->isActive());
+  EXPECT_TRUE(d->Timer()->isActive());
+  for (int i = 0; i < 3; ++i) form.Timer1Timer();
+  EXPECT_FALSE(d->Timer()->isActive());
   EXPECT_EQ(fake.calls.size(), 1u + 1u + 1u + 3u);
 }
 
 TEST_F(MainWindowTest, ResizeLaysOutControlsAndRulers) {
-  auto form = Make(fake.Handler());
-  form->resize(1000, 500);
+  auto d = Make(fake.Handler());
+  d->window().resize(1000, 500);
   QApplication::processEvents();
-  EXPECT_EQ(form->Label1->geometry(), QRect(80, 0, 920, 420));
-  EXPECT_EQ(form->TrackBar1->geometry(), QRect(208, 425, 792, 30));
-  EXPECT_EQ(form->TrackBar2->geometry(), QRect(0, 0, 30, 432));
-  EXPECT_EQ(form->Button1->geometry(), QRect(1000 - 169, 471, 161, 25));
-  EXPECT_EQ(form->DistanceRuler[0]->pos(), QPoint(216, 455));
-  EXPECT_EQ(form->DistanceRuler[10]->pos(), QPoint(979, 455));
-  EXPECT_EQ(form->HeightRuler[1]->pos(), QPoint(62, 106));
-  EXPECT_EQ(form->HeightRuler[3]->pos(), QPoint(62, 312));
+  EXPECT_EQ(d->area().geometry(), QRect(80, 0, 920, 420));
+  EXPECT_EQ(d->Slider(1)->geometry(), QRect(208, 425, 792, 30));
+  EXPECT_EQ(d->Slider(2)->geometry(), QRect(0, 0, 30, 432));
+  EXPECT_EQ(d->SettingsButton()->geometry(), QRect(1000 - 169, 471, 161, 25));
+  EXPECT_EQ(d->Part<QLabel>(QStringLiteral("DistanceRuler0"))->pos(), QPoint(216, 455));
+  EXPECT_EQ(d->Part<QLabel>(QStringLiteral("DistanceRuler10"))->pos(), QPoint(979, 455));
+  EXPECT_EQ(d->Part<QLabel>(QStringLiteral("HeightRuler1"))->pos(), QPoint(62, 106));
+  EXPECT_EQ(d->Part<QLabel>(QStringLiteral("HeightRuler3"))->pos(), QPoint(62, 312));
   // The picture follows the area's size.
-  EXPECT_EQ(form->Label1->canvas().image().size(), QSize(920, 420));
+  EXPECT_EQ(d->area().canvas().image().size(), QSize(920, 420));
 }
 
 // A redraw that cannot be drawn opens no box: its red line goes over the last
 // complete picture, and the half-drawn one is dropped.
 TEST_F(MainWindowTest, FaultIsARedLineOverTheLastPictureFromEverySide) {
-  auto form = Make(fake.Handler());
-  TForm1* f = form.get();
-  const QImage drawn = f->Label1->canvas().image().copy();
+  auto d = Make(fake.Handler());
+  TForm1* f = &d->window();
+  DrawingArea& area = d->area();
+  const QImage drawn = area.canvas().image().copy();
   ASSERT_EQ(QColor(drawn.pixel(50, 10)), QColor(Qt::blue));
   const QColor white(Qt::white);
 
@@ -388,9 +395,10 @@ TEST_F(MainWindowTest, FaultIsARedLineOverTheLastPictureFromEverySide) {
     const char* name;
     std::function<void()> act;
   };
+  QLineEdit* edit3 = d->Edit(3);
   const Row rows[] = {
       {"timer tick", [f] { f->Timer1Timer(); }},
-      {"a keystroke", [f] { QTest::keyClick(f->Edit3, Qt::Key_4); }},
+      {"a keystroke", [edit3] { QTest::keyClick(edit3, Qt::Key_4); }},
       {"the settings dialog's redraw", [f] { f->SpeedButton1Click(); }},
   };
   for (const Row& row : rows) {
@@ -398,7 +406,7 @@ TEST_F(MainWindowTest, FaultIsARedLineOverTheLastPictureFromEverySide) {
     const size_t calls = fake.calls.size();
     row.act();
     EXPECT_EQ(fake.calls.size(), calls + 1);
-    const QImage& image = f->Label1->canvas().image();
+    const QImage& image = area.canvas().image();
     EXPECT_GT(RedLinePixels(image), 50);
     const int above = image.height() - 30;  // above the red line
     EXPECT_EQ(image.copy(0, 0, image.width(), above), drawn.copy(0, 0, drawn.width(), above));
@@ -407,82 +415,85 @@ TEST_F(MainWindowTest, FaultIsARedLineOverTheLastPictureFromEverySide) {
   EXPECT_TRUE(shown.empty());
   // The tick counted, and the timer goes on to its last tick.
   EXPECT_EQ(f->Scene().RedrawCountdown, 2);
-  EXPECT_TRUE(f->Timer1->isActive());
+  EXPECT_TRUE(d->Timer()->isActive());
   f->Timer1Timer();
   f->Timer1Timer();
-  EXPECT_FALSE(f->Timer1->isActive());
+  EXPECT_FALSE(d->Timer()->isActive());
   EXPECT_TRUE(shown.empty());
 
   // The next valid input draws normally.
   fake.outcome = RedrawOutcome::Drawn;
-  QTest::mouseClick(f->SpeedButton2, Qt::LeftButton);
-  EXPECT_EQ(f->Label1->canvas().image(), drawn);
+  d->Click(2);
+  EXPECT_EQ(area.canvas().image(), drawn);
 }
 
 // Boxes remain for what the user asked for explicitly (exports) and for the
 // settings file; they never pile up, whatever redraws while one is open.
 TEST_F(MainWindowTest, AnExportFailureIsTheOnlyBoxWhileFaultsRedraw) {
-  auto form = Make(fake.Handler());
+  auto d = Make(fake.Handler());
   fake.outcome = RedrawOutcome::Fault;
-  TForm1* f = form.get();
-  whileOpen = [f] {
+  TForm1* f = &d->window();
+  QAction* copy = d->MenuAction(QStringLiteral("Копировать рисунок"));
+  ASSERT_NE(copy, nullptr);
+  whileOpen = [f, copy] {
     f->Timer1Timer();
     f->SpeedButton1Click();
     f->resize(1000, 500);
-    f->CopyPicture();  // the same failure again
+    copy->trigger();  // the same failure again
   };
-  f->CopyPicture();
+  copy->trigger();
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].caption, QStringLiteral("Фокорама"));
   EXPECT_EQ(shown[0].text, QStringLiteral("Рисунок не построен. Деление на ноль."));
 
   // Once it is closed, a new failure gets its own box.
   whileOpen = nullptr;
-  f->CopyPicture();
+  copy->trigger();
   EXPECT_EQ(shown.size(), 2u);
 }
 
 TEST_F(MainWindowTest, InputErrorsShowNoBox) {
-  auto form = Make(fake.Handler());
+  auto d = Make(fake.Handler());
   fake.outcome = RedrawOutcome::InputError;
-  form->Edit1->clear();
-  form->Timer1Timer();
+  d->Edit(1)->clear();
+  d->window().Timer1Timer();
   EXPECT_TRUE(shown.empty());
-  EXPECT_EQ(form->Scene().RedrawCountdown, 2);
+  EXPECT_EQ(d->Scene().RedrawCountdown, 2);
 }
 
 TEST_F(MainWindowTest, SettingsButtonOpensTheDialogModally) {
-  auto form = Make(fake.Handler());
-  auto* dialog = new QDialog(form.get());
-  form->SetSettingsDialog(dialog);
+  auto d = Make(fake.Handler());
+  auto* dialog = new QDialog(&d->window());
+  d->window().SetSettingsDialog(dialog);
   bool wasModal = false;
   QTimer::singleShot(0, dialog, [dialog, &wasModal] {
     wasModal = dialog->isVisible() && dialog->isModal();
     dialog->reject();
   });
-  QTest::mouseClick(form->Button1, Qt::LeftButton);
+  QTest::mouseClick(d->SettingsButton(), Qt::LeftButton);
   EXPECT_TRUE(wasModal);
   EXPECT_FALSE(dialog->isVisible());
 }
 
 TEST_F(MainWindowTest, StartsWithDefaultStylesWithoutASettingsFile) {
-  auto form = Make(fake.Handler());
-  EXPECT_EQ(form->Styles(), DefaultStyles);
-  EXPECT_EQ(form->SettingsList().Count(), 0);
+  auto d = Make(fake.Handler());
+  EXPECT_EQ(d->window().Styles(), DefaultStyles);
+  EXPECT_EQ(d->window().SettingsList().Count(), 0);
   EXPECT_TRUE(shown.empty());
 }
 
 // With the start-up the program runs, a hint stays up as long as the
 // pointer rests on its edit.
 TEST_F(MainWindowTest, HintsShowOnTheEdits) {
-  auto form = Make(fake.Handler());
+  auto d = Make(fake.Handler());
   const std::unique_ptr<QObject> startUp = LibraryStartUp(App());
-  const QPoint at = form->Edit2->rect().center();
-  QHelpEvent help(QEvent::ToolTip, at, form->Edit2->mapToGlobal(at));
-  QApplication::sendEvent(form->Edit2, &help);
+  QLineEdit* edit2 = d->Edit(2);
+  const QPoint at = edit2->rect().center();
+  QHelpEvent help(QEvent::ToolTip, at, edit2->mapToGlobal(at));
+  QApplication::sendEvent(edit2, &help);
   EXPECT_TRUE(QToolTip::isVisible());
   EXPECT_EQ(QToolTip::text(), QStringLiteral("Коэффициент пропорциональности"));
-  EXPECT_EQ(form->Edit2->toolTipDuration(), HintHidePause);
+  EXPECT_EQ(edit2->toolTipDuration(), HintHidePause);
   QToolTip::hideText();
 }
 
@@ -490,56 +501,53 @@ TEST_F(MainWindowTest, HintsShowOnTheEdits) {
 // and the constructions draw on the window's picture.
 
 TEST_F(MainWindowTest, BadFocalLengthIsARedLineOverThePreviousPicture) {
-  auto form = Make();
-  form->resize(1000, 500);
+  auto d = Make();
+  d->window().resize(1000, 500);
   QApplication::processEvents();
-  const QImage before = form->Label1->canvas().image().copy();
+  const QImage before = d->area().canvas().image().copy();
   ASSERT_EQ(before.size(), QSize(920, 420));
   ASSERT_EQ(QColor(before.pixel(460, 150)), QColor(128, 0, 0));  // the lens is drawn
   ASSERT_EQ(RedLinePixels(before), 0);
 
-  form->Edit1->clear();
-  const QImage failed = form->Label1->canvas().image().copy();
+  d->Edit(1)->clear();
+  const QImage failed = d->area().canvas().image().copy();
   EXPECT_GT(RedLinePixels(failed), 50);
   // Above the red line the previous picture stays as it was.
   EXPECT_EQ(failed.copy(0, 0, 920, 390), before.copy(0, 0, 920, 390));
   EXPECT_TRUE(shown.empty());
 
-  QTest::keyClick(form->Edit1, Qt::Key_5);
-  EXPECT_EQ(form->Label1->canvas().image(), before);
+  QTest::keyClick(d->Edit(1), Qt::Key_5);
+  EXPECT_EQ(d->area().canvas().image(), before);
 }
 
 // Typing "0.5" passes through a scale of 0: every key reaches the edit, and
 // the picture of k = 0 is the previous one with the red line.
 TEST_F(MainWindowTest, TypingThroughAZeroScaleLosesNoKey) {
-  auto form = Make();
-  TForm1* f = form.get();
-  const QImage before = f->Label1->canvas().image().copy();
-  f->Edit2->selectAll();
-  QTest::keyClick(f->Edit2, Qt::Key_0);
-  const QImage zero = f->Label1->canvas().image().copy();
+  auto d = Make();
+  QLineEdit* edit2 = d->Edit(2);
+  const QImage before = d->area().canvas().image().copy();
+  edit2->selectAll();
+  QTest::keyClick(edit2, Qt::Key_0);
+  const QImage zero = d->area().canvas().image().copy();
   EXPECT_GT(RedLinePixels(zero), 50);
   EXPECT_EQ(zero.copy(0, 0, zero.width(), zero.height() - 30),
             before.copy(0, 0, before.width(), before.height() - 30));
-  QTest::keyClicks(f->Edit2, QStringLiteral(".5"));
-  EXPECT_EQ(f->Edit2->text(), QStringLiteral("0.5"));
-  EXPECT_EQ(f->Scene().K, 0.5);
+  QTest::keyClicks(edit2, QStringLiteral(".5"));
+  EXPECT_EQ(edit2->text(), QStringLiteral("0.5"));
+  EXPECT_EQ(d->Scene().K, 0.5);
   EXPECT_TRUE(shown.empty());
-  const QImage& image = f->Label1->canvas().image();
+  const QImage& image = d->area().canvas().image();
   EXPECT_EQ(RedLinePixels(image), 0);
-  EXPECT_EQ(QColor(image.pixel(f->Scene().X0, f->Scene().Y0 - 40)), QColor(128, 0, 0));
+  EXPECT_EQ(QColor(image.pixel(d->Scene().X0, d->Scene().Y0 - 40)), QColor(128, 0, 0));
 }
 
 // The plain wheel over the picture writes k into its edit in steps of 1.25,
 // rounded to two digits; Ctrl+wheel is not the scale's.
 TEST_F(MainWindowTest, WheelOverThePictureStepsTheScale) {
-  auto form = Make();
-  TForm1* f = form.get();
-  auto wheel = [f](int delta, Qt::KeyboardModifiers modifiers = {}) {
-    const QPointF at(100, 100);
-    QWheelEvent event(at, f->Label1->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
-                      modifiers, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(f->Label1, &event);
+  auto d = Make();
+  WindowDriver* w = d.get();
+  auto wheel = [w](int delta, Qt::KeyboardModifiers modifiers = {}) {
+    w->Wheel(delta, modifiers, QPointF(100, 100));
   };
   struct Row {
     const char* name;
@@ -558,33 +566,30 @@ TEST_F(MainWindowTest, WheelOverThePictureStepsTheScale) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     r.act();
-    EXPECT_EQ(f->Edit2->text(), QString::fromLatin1(r.edit));
-    EXPECT_EQ(f->Scene().K, r.k);  // the picture was drawn at it
+    EXPECT_EQ(d->Edit(2)->text(), QString::fromLatin1(r.edit));
+    EXPECT_EQ(d->Scene().K, r.k);  // the picture was drawn at it
   }
   // A k the edit cannot read stays as typed; its red line says why.
-  f->Edit2->setText(QStringLiteral("abc"));
+  d->Edit(2)->setText(QStringLiteral("abc"));
   wheel(120);
-  EXPECT_EQ(f->Edit2->text(), QStringLiteral("abc"));
+  EXPECT_EQ(d->Edit(2)->text(), QStringLiteral("abc"));
   EXPECT_TRUE(shown.empty());
 }
 
 // Ctrl+F finds the scale at which object and image fit, also from a k that
 // cannot be drawn, and writes it into the edit.
 TEST_F(MainWindowTest, CtrlFFitsTheScale) {
-  auto form = Make();
-  TForm1* f = form.get();
-  f->resize(1000, 500);        // an area of 920 × 420
-  f->TrackBar1->setValue(60);  // 1.2 F: the image at 6 F, five times the object
-  f->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+  // An area of 920 × 420, the window active.
+  auto d = Make({}, {}, {.size = {1000, 500}, .stopTimer = false, .activate = true});
+  d->Slider(1)->setValue(60);  // 1.2 F: the image at 6 F, five times the object
   for (const char* start : {"10", "0"}) {
     SCOPED_TRACE(start);
-    f->Edit2->setText(QString::fromLatin1(start));
-    QTest::keyClick(f, Qt::Key_F, Qt::ControlModifier);
+    d->Edit(2)->setText(QString::fromLatin1(start));
+    d->Key(Qt::Key_F, Qt::ControlModifier);
     // The image, 75 high, takes 90 % of the 209 pixels below the axis.
-    EXPECT_EQ(f->Edit2->text(), QStringLiteral("2.5"));
-    EXPECT_EQ(f->Scene().K, 2.5);
-    EXPECT_EQ(RedLinePixels(f->Label1->canvas().image()), 0);
+    EXPECT_EQ(d->Edit(2)->text(), QStringLiteral("2.5"));
+    EXPECT_EQ(d->Scene().K, 2.5);
+    EXPECT_EQ(RedLinePixels(d->area().canvas().image()), 0);
   }
   EXPECT_TRUE(shown.empty());
 }
@@ -592,37 +597,34 @@ TEST_F(MainWindowTest, CtrlFFitsTheScale) {
 // Every control but the drawing area has a hint; those of the check boxes
 // and sliders follow the object kind and the lens, which F2 … F5 choose.
 TEST_F(MainWindowTest, HintsFollowTheModeAndKeysPressTheButtons) {
-  auto form = Make(fake.Handler());
-  TForm1* f = form.get();
-  for (QWidget* w : f->findChildren<QWidget*>()) {
+  auto d = Make(fake.Handler(), {}, {.size = {}, .stopTimer = false, .activate = true});
+  for (QWidget* w : d->window().findChildren<QWidget*>()) {
     if (qobject_cast<QToolButton*>(w) || qobject_cast<QSlider*>(w) || qobject_cast<QCheckBox*>(w) ||
         qobject_cast<QLineEdit*>(w) || qobject_cast<QPushButton*>(w)) {
       EXPECT_FALSE(w->toolTip().isEmpty()) << w->objectName().toStdString();
     }
   }
-  f->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(f));
   struct Row {
     Qt::Key key;
-    QToolButton* TForm1::*button;
+    int button;
     bool point, diverging;
   };
   const Row rows[] = {
-      {Qt::Key_F3, &TForm1::SpeedButton2, false, true},
-      {Qt::Key_F5, &TForm1::SpeedButton4, true, true},
-      {Qt::Key_F2, &TForm1::SpeedButton1, true, false},
-      {Qt::Key_F4, &TForm1::SpeedButton3, false, false},
+      {Qt::Key_F3, 2, false, true},
+      {Qt::Key_F5, 4, true, true},
+      {Qt::Key_F2, 1, true, false},
+      {Qt::Key_F4, 3, false, false},
   };
   for (const Row& r : rows) {
-    QToolButton* button = f->*r.button;
+    QToolButton* button = d->Button(r.button);
     SCOPED_TRACE(button->objectName().toStdString());
     EXPECT_TRUE(button->toolTip().contains(QKeySequence(r.key).toString()));
-    QTest::keyClick(f, r.key);
+    d->Key(r.key);
     QTRY_VERIFY(button->isChecked());
     const ControlHints want = HintsFor(r.point, r.diverging);
-    EXPECT_EQ(f->CheckBox[Check::Ray2]->toolTip().toStdString(), want.CheckBox[Check::Ray2]);
-    EXPECT_EQ(f->CheckBox[Check::Ray3]->toolTip().toStdString(), want.CheckBox[Check::Ray3]);
-    EXPECT_EQ(f->TrackBar2->toolTip().toStdString(), want.TrackBar[1]);
+    EXPECT_EQ(d->Box(Check::Ray2)->toolTip().toStdString(), want.CheckBox[Check::Ray2]);
+    EXPECT_EQ(d->Box(Check::Ray3)->toolTip().toStdString(), want.CheckBox[Check::Ray3]);
+    EXPECT_EQ(d->Slider(2)->toolTip().toStdString(), want.TrackBar[1]);
     // and the picture was drawn in the mode chosen
     ASSERT_FALSE(fake.calls.empty());
     EXPECT_EQ(fake.calls.back().SpeedButton4Down, r.point);
@@ -637,12 +639,12 @@ TEST_F(MainWindowTest, StylesComeFromTheSettingsFile) {
   // "Лучи_цвет=255" in the settings file's code page.
   file.write("\xCB\xF3\xF7\xE8_\xF6\xE2\xE5\xF2=255\r\n");
   file.close();
-  auto form = Make(fake.Handler(), path.toStdString());
-  EXPECT_EQ(form->SettingsPath(), path.toStdString());
-  EXPECT_EQ(form->SettingsList().Count(), 1);
+  auto d = Make(fake.Handler(), path.toStdString());
+  EXPECT_EQ(d->window().SettingsPath(), path.toStdString());
+  EXPECT_EQ(d->window().SettingsList().Count(), 1);
   StyleSet want = DefaultStyles;
   want[RayStyle].Color = 255;
-  EXPECT_EQ(form->Styles(), want);
+  EXPECT_EQ(d->window().Styles(), want);
 }
 
 TEST(DrawingArea, KeepsItsPictureAndStartsWhiteWhenResized) {

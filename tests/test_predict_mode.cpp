@@ -1,13 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QSlider>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <memory>
 
@@ -16,10 +13,12 @@
 #include "app/modes/predict_mode.h"
 #include "output/export.h"
 #include "scene/primitives.h"
-#include "tests/support/recording_reporter.h"
+#include "tests/support/window_driver.h"
 
 namespace foko {
 namespace {
+
+using testing::WindowDriver;
 
 constexpr uint64_t kSeed = 7;
 
@@ -32,24 +31,23 @@ QImage Rgb(const QImage& image) {
 class PredictWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir.isValid());
     MainWindowEnv env;
-    env.settingsPath = (dir.path() + QStringLiteral("/none.ini")).toStdString();
-    env.reporter = &reporter;
     env.taskSeed = [] { return kSeed; };
-    form = std::make_unique<TForm1>(std::move(env));
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    form->resize(1000, 500);
-    QApplication::processEvents();
-    form->Timer1->stop();
-    ASSERT_EQ(form->Label1->size(), QSize(920, 420));
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    d = std::make_unique<WindowDriver>(std::move(env));
+    ASSERT_EQ(d->area().size(), QSize(920, 420));
   }
 
-  const QImage& Screen() const { return form->Label1->canvas().image(); }
-  PredictMode& Mode() const { return *form->Predict; }
+  const QImage& Screen() const { return d->area().canvas().image(); }
+  PredictMode& Mode() const { return *d->Mode<PredictMode>(); }
+  // The mode's entries in the picture's menu.
+  QAction* Entry(const char* text) const {
+    QAction* a = d->MenuAction(QString::fromUtf8(text));
+    EXPECT_NE(a, nullptr) << text;
+    return a;
+  }
+  QAction* Start() const { return Entry("Проверь себя"); }
+  QAction* NoImage() const { return Entry("Изображения нет"); }
+  QAction* NextTask() const { return Entry("Следующая задача"); }
   // Task n of the session as the chooser gives it for the user's controls.
   SceneControls TaskControls(const SceneControls& before, int n) const {
     const std::vector<Task> tasks = ChooseTasks(WindowTaskChoice(), before, 920, 420, kSeed + n, 1);
@@ -58,17 +56,14 @@ class PredictWindow : public ::testing::Test {
   }
   // Clicks the picture where the construction put the image of A.
   void ClickTheImage() {
-    const TScene& s = form->Scene();
-    const auto image = ImageOfA(s, form->SpeedButton3->isChecked());
+    const TScene& s = d->Scene();
+    const auto image = ImageOfA(s, d->Button(3)->isChecked());
     ASSERT_TRUE(image.has_value());
-    QTest::mouseClick(
-        form->Label1, Qt::LeftButton, {},
+    d->ClickPicture(
         QPoint(static_cast<int>(PixelX(s, image->x)), static_cast<int>(PixelY(s, image->y))));
   }
 
-  QTemporaryDir dir;
-  RecordingReporter reporter;
-  std::unique_ptr<TForm1> form;
+  std::unique_ptr<WindowDriver> d;
 };
 
 void ExpectControls(const SceneControls& got, const SceneControls& want) {
@@ -87,65 +82,48 @@ void ExpectControls(const SceneControls& got, const SceneControls& want) {
 // F7 sets the controls to the task as if the user had; Esc puts back the
 // user's controls and the very picture they had.
 TEST_F(PredictWindow, F7SetsTheTaskAndEscPutsBackTheUsersScene) {
-  form->SpeedButton4->click();
-  form->TrackBar1->setValue(120);
-  form->TrackBar3->setValue(40);
-  form->Edit3->setText(QStringLiteral("1"));
-  form->CheckBox[Check::PointO]->setChecked(true);
-  const SceneControls before = form->ReadControls();
+  d->Button(4)->click();
+  d->Slider(1)->setValue(120);
+  d->Slider(3)->setValue(40);
+  d->Edit(3)->setText(QStringLiteral("1"));
+  d->Box(Check::PointO)->setChecked(true);
+  const SceneControls before = d->Controls();
   const QImage picture = Screen().copy();
 
-  QTest::keyClick(form.get(), Qt::Key_F7);
+  d->Key(Qt::Key_F7);
   ASSERT_TRUE(Mode().Active());
-  EXPECT_TRUE(Mode().StartAction->isChecked());
-  ExpectControls(form->ReadControls(), TaskControls(before, 1));
-  EXPECT_TRUE(Mode().NoImageAction->isVisible());
-  EXPECT_FALSE(Mode().NextAction->isVisible());
+  EXPECT_TRUE(Start()->isChecked());
+  ExpectControls(d->Controls(), TaskControls(before, 1));
+  EXPECT_TRUE(NoImage()->isVisible());
+  EXPECT_FALSE(NextTask()->isVisible());
   EXPECT_NE(Rgb(Screen()), Rgb(picture));
 
-  QTest::keyClick(form.get(), Qt::Key_Escape);
+  d->Key(Qt::Key_Escape);
   EXPECT_FALSE(Mode().Active());
-  ExpectControls(form->ReadControls(), before);
+  ExpectControls(d->Controls(), before);
   EXPECT_EQ(Rgb(Screen()), Rgb(picture));
-  EXPECT_FALSE(Mode().NoImageAction->isVisible());
+  EXPECT_FALSE(NoImage()->isVisible());
   // Esc without the mode starts nothing; F7 leaves as Esc does.
-  QTest::keyClick(form.get(), Qt::Key_Escape);
+  d->Key(Qt::Key_Escape);
   EXPECT_FALSE(Mode().Active());
-  QTest::keyClick(form.get(), Qt::Key_F7);
-  QTest::keyClick(form.get(), Qt::Key_F7);
+  d->Key(Qt::Key_F7);
+  d->Key(Qt::Key_F7);
   EXPECT_FALSE(Mode().Active());
-  ExpectControls(form->ReadControls(), before);
-  EXPECT_TRUE(reporter.boxes.empty());
-}
-
-// The step-by-step mode and a task exclude each other: F7 leaves the steps,
-// F6 ends the task and puts back the user's scene.
-TEST_F(PredictWindow, StepsAndTasksTakeTurns) {
-  const SceneControls before = form->ReadControls();
-  QTest::keyClick(form.get(), Qt::Key_F6);
-  ASSERT_TRUE(form->StepsAction->isChecked());
-  QTest::keyClick(form.get(), Qt::Key_F7);
-  EXPECT_TRUE(Mode().Active());
-  EXPECT_FALSE(form->StepsAction->isChecked());
-  EXPECT_FALSE(form->StepNextAction->isVisible());
-
-  QTest::keyClick(form.get(), Qt::Key_F6);
-  EXPECT_FALSE(Mode().Active());
-  EXPECT_TRUE(form->StepsAction->isChecked());
-  ExpectControls(form->ReadControls(), before);
+  ExpectControls(d->Controls(), before);
+  EXPECT_TRUE(d->reporter.boxes.empty());
 }
 
 // A round: a click on the image is right and leaves the object where the
 // task put it; Enter asks the next task; N answers «изображения нет»; the
 // picture saved is the picture shown, question and answer alike.
 TEST_F(PredictWindow, ARoundByClickAndByN) {
-  const SceneControls before = form->ReadControls();
-  Mode().StartAction->trigger();
+  const SceneControls before = d->Controls();
+  Start()->trigger();
   ASSERT_TRUE(Mode().Active());
-  const SceneControls task = form->ReadControls();
+  const SceneControls task = d->Controls();
   auto expectSavedIsShown = [this] {
     QImage saved;
-    ASSERT_TRUE(RenderImage(form->CurrentPicture(), saved).ok);
+    ASSERT_TRUE(RenderImage(d->window().CurrentPicture(), saved).ok);
     EXPECT_EQ(Rgb(saved), Rgb(Screen()));
   };
   expectSavedIsShown();
@@ -156,38 +134,38 @@ TEST_F(PredictWindow, ARoundByClickAndByN) {
   EXPECT_EQ(Mode().View().right, 1);
   ASSERT_FALSE(Mode().View().verdict.empty());
   EXPECT_EQ(Mode().View().verdict[0].rfind("Верно!", 0), 0u) << Mode().View().verdict[0];
-  ExpectControls(form->ReadControls(), task);
-  EXPECT_TRUE(Mode().NextAction->isVisible());
+  ExpectControls(d->Controls(), task);
+  EXPECT_TRUE(NextTask()->isVisible());
   expectSavedIsShown();
   // Once answered, a further click changes nothing.
-  QTest::mouseClick(form->Label1, Qt::LeftButton, {}, QPoint(5, 5));
+  d->ClickPicture(QPoint(5, 5));
   EXPECT_EQ(Mode().View().asked, 1);
 
-  QTest::keyClick(form.get(), Qt::Key_Return);
+  d->Key(Qt::Key_Return);
   EXPECT_FALSE(Mode().View().revealed);
   EXPECT_EQ(Mode().View().number, 2);
-  ExpectControls(form->ReadControls(), TaskControls(before, 2));
+  ExpectControls(d->Controls(), TaskControls(before, 2));
 
-  const bool imageExists = ImageOfA(form->Scene(), form->SpeedButton3->isChecked()).has_value();
-  QTest::keyClick(form.get(), Qt::Key_N);
+  const bool imageExists = ImageOfA(d->Scene(), d->Button(3)->isChecked()).has_value();
+  d->Key(Qt::Key_N);
   EXPECT_TRUE(Mode().View().revealed);
   EXPECT_EQ(Mode().View().asked, 2);
   EXPECT_EQ(Mode().View().right, imageExists ? 1 : 2);
 
-  Mode().StartAction->trigger();
+  Start()->trigger();
   EXPECT_FALSE(Mode().Active());
-  ExpectControls(form->ReadControls(), before);
+  ExpectControls(d->Controls(), before);
 }
 
 TEST_F(PredictWindow, AScaleWithNoRoomForATaskIsReportedAndChangesNothing) {
-  form->Edit2->setText(QStringLiteral("1000"));
-  const SceneControls before = form->ReadControls();
-  Mode().StartAction->trigger();
+  d->Edit(2)->setText(QStringLiteral("1000"));
+  const SceneControls before = d->Controls();
+  Start()->trigger();
   EXPECT_FALSE(Mode().Active());
-  EXPECT_FALSE(Mode().StartAction->isChecked());
-  ExpectControls(form->ReadControls(), before);
-  ASSERT_EQ(reporter.boxes.size(), 1u);
-  EXPECT_EQ(reporter.boxes[0].second,
+  EXPECT_FALSE(Start()->isChecked());
+  ExpectControls(d->Controls(), before);
+  ASSERT_EQ(d->reporter.boxes.size(), 1u);
+  EXPECT_EQ(d->reporter.boxes[0].second,
             "Задачу нельзя показать при этом масштабе: уменьшите значение в поле ввода "
             "\"Коэффициент\"");
 }

@@ -25,10 +25,13 @@
 #include "scene/primitives.h"
 #include "settings/styles_file.h"
 #include "tests/support/picture_probe.h"
+#include "tests/support/window_driver.h"
 #include "util/cp1251.h"
 
 namespace foko {
 namespace {
+
+using testing::WindowDriver;
 
 // Records the error boxes the window would open.
 class RecordingBox : public ErrorBox {
@@ -51,25 +54,24 @@ class RedrawFaults : public ::testing::Test {
     reporter = std::make_unique<MessageReporter>(std::move(owned));
   }
 
-  // A window on the program's own scene, shown at its default size.
-  std::unique_ptr<TForm1> Make(const std::string& settingsPath = {}) {
+  // A window on the program's own scene, shown at its default size, its
+  // redraw timer running.
+  std::unique_ptr<WindowDriver> Make(const std::string& settingsPath = {}) {
     MainWindowEnv env;
     env.settingsPath = settingsPath.empty()
                            ? (dir.path() + QStringLiteral("/none.ini")).toStdString()
                            : settingsPath;
     env.reporter = reporter.get();
-    auto form = std::make_unique<TForm1>(std::move(env));
-    form->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    return form;
+    return std::make_unique<WindowDriver>(
+        std::move(env), WindowDriver::Options{.size = {}, .stopTimer = false, .activate = false});
   }
 
-  static QImage Picture(TForm1& form) { return form.Label1->canvas().image().copy(); }
+  static QImage Picture(const WindowDriver& d) { return d.area().canvas().image().copy(); }
 
   // The redraw timer fires only while it is on.
-  static void Ticks(TForm1& form, int n) {
+  static void Ticks(WindowDriver& d, int n) {
     for (int i = 0; i < n; ++i)
-      if (form.Timer1->isActive()) form.Timer1Timer();
+      if (d.Timer()->isActive()) d.window().Timer1Timer();
   }
 
   QTemporaryDir dir;
@@ -102,10 +104,6 @@ QImage WithRedLine(const QImage& picture, const std::string& line) {
   return canvas.image().copy();
 }
 
-QLineEdit* EditOf(TForm1& form, int edit) {
-  return edit == 1 ? form.Edit1 : edit == 2 ? form.Edit2 : form.Edit3;
-}
-
 TEST_F(RedrawFaults, ExtremeInputsOpenNoBoxAndTheNextValidInputDraws) {
   const std::string tooLarge = std::string("Слишком большое значение для экрана: ") + kCheckBoth;
   const ExtremeCase cases[] = {
@@ -135,16 +133,16 @@ TEST_F(RedrawFaults, ExtremeInputsOpenNoBoxAndTheNextValidInputDraws) {
   for (const auto& tc : cases) {
     SCOPED_TRACE(tc.name);
     auto form = Make();
-    TForm1* f = form.get();
+    WindowDriver* f = form.get();
     ASSERT_EQ(Picture(*f), start);
-    ASSERT_TRUE(f->Timer1->isActive());
+    ASSERT_TRUE(f->Timer()->isActive());
     box->shown.clear();
 
-    for (const Typed& t : tc.typed) EditOf(*f, t.edit)->setText(QString::fromLatin1(t.text));
+    for (const Typed& t : tc.typed) f->Edit(t.edit)->setText(QString::fromLatin1(t.text));
     // The timer's redraws after the start fault again, each writing the
     // same line once over the same picture.
     Ticks(*f, 6);
-    EXPECT_FALSE(f->Timer1->isActive());
+    EXPECT_FALSE(f->Timer()->isActive());
     const QImage after = Picture(*f);
 
     EXPECT_TRUE(box->shown.empty());
@@ -160,7 +158,7 @@ TEST_F(RedrawFaults, ExtremeInputsOpenNoBoxAndTheNextValidInputDraws) {
 
     // Back to the start values: the start picture, without a message.
     for (auto t = tc.typed.rbegin(); t != tc.typed.rend(); ++t)
-      EditOf(*f, t->edit)->setText(t->edit == 1 ? "5" : t->edit == 2 ? "10" : "2");
+      f->Edit(t->edit)->setText(t->edit == 1 ? "5" : t->edit == 2 ? "10" : "2");
     Ticks(*f, 6);
     EXPECT_TRUE(box->shown.empty());
     EXPECT_EQ(Picture(*f), start);
@@ -170,7 +168,7 @@ TEST_F(RedrawFaults, ExtremeInputsOpenNoBoxAndTheNextValidInputDraws) {
 TEST_F(RedrawFaults, DecimalsOutOfRangeShowTwoPlaces) {
   auto form = Make();
   const QImage start = Picture(*form);
-  form->Edit3->setText(QStringLiteral("-2147483648"));
+  form->Edit(3)->setText(QStringLiteral("-2147483648"));
   EXPECT_EQ(form->Scene().Digits, -2147483647 - 1);
   EXPECT_EQ(Picture(*form), start);
   EXPECT_TRUE(box->shown.empty());
@@ -178,8 +176,8 @@ TEST_F(RedrawFaults, DecimalsOutOfRangeShowTwoPlaces) {
 
 TEST_F(RedrawFaults, HugeFocalLengthAtATinyScaleFindsItsImage) {
   auto form = Make();
-  form->Edit2->setText(QStringLiteral("1e-300"));
-  form->Edit1->setText(QStringLiteral("1e300"));
+  form->Edit(2)->setText(QStringLiteral("1e-300"));
+  form->Edit(1)->setText(QStringLiteral("1e300"));
   EXPECT_TRUE(box->shown.empty());
   // Object at 3F, h1 = 15: the image stands at 1.5 F, half as high.
   EXPECT_NEAR(form->Scene().A2 / 1.5e300, 1.0, 1e-12);
@@ -191,37 +189,37 @@ TEST_F(RedrawFaults, HugeFocalLengthAtATinyScaleFindsItsImage) {
 // bad input and a fault take turns.
 TEST_F(RedrawFaults, FaultsAndBadInputsTakingTurnsShowOneLineOverTheLastPicture) {
   auto form = Make();
-  TForm1* f = form.get();
-  f->Edit1->setText(QStringLiteral("7"));
+  WindowDriver* f = form.get();
+  f->Edit(1)->setText(QStringLiteral("7"));
   const QImage seven = Picture(*f);
   const std::string badFocus = "Неверно введено дробное число в поле ввода \"Фокус\"";
 
-  f->Edit1->setText(QStringLiteral("1e30"));  // a fault
-  for (int i = 0; i < 5; ++i) f->Timer1Timer();
+  f->Edit(1)->setText(QStringLiteral("1e30"));  // a fault
+  for (int i = 0; i < 5; ++i) f->window().Timer1Timer();
   EXPECT_EQ(Picture(*f),
             WithRedLine(seven, std::string("Слишком большое значение для экрана: ") + kCheckBoth));
-  f->Edit1->setText(QStringLiteral("1e309"));  // not a double: a bad input
+  f->Edit(1)->setText(QStringLiteral("1e309"));  // not a double: a bad input
   EXPECT_EQ(Picture(*f), WithRedLine(seven, badFocus));
-  f->Edit2->setText(QStringLiteral("0"));  // the bad input comes first
+  f->Edit(2)->setText(QStringLiteral("0"));  // the bad input comes first
   EXPECT_EQ(Picture(*f), WithRedLine(seven, badFocus));
-  f->Edit1->setText(QStringLiteral("1e30"));  // now the scale of 0 divides
+  f->Edit(1)->setText(QStringLiteral("1e30"));  // now the scale of 0 divides
   EXPECT_EQ(Picture(*f), WithRedLine(seven, std::string("Коэффициент равен нулю: ") + kCheckScale));
 
   // A resize: the area starts over white, and the timer counts its three
   // ticks and stops, as after any resize.
-  f->resize(1000, 500);
+  f->window().resize(1000, 500);
   QApplication::processEvents();
   QImage blank(Picture(*f).size(), QImage::Format_RGB32);
   blank.fill(Qt::white);
   EXPECT_EQ(Picture(*f), WithRedLine(blank, std::string("Коэффициент равен нулю: ") + kCheckScale));
-  EXPECT_TRUE(f->Timer1->isActive());
+  EXPECT_TRUE(f->Timer()->isActive());
   Ticks(*f, 6);
-  EXPECT_FALSE(f->Timer1->isActive());
+  EXPECT_FALSE(f->Timer()->isActive());
   EXPECT_EQ(f->Scene().RedrawCountdown, 0);
   EXPECT_TRUE(box->shown.empty());
 
-  f->Edit2->setText(QStringLiteral("10"));
-  f->Edit1->setText(QStringLiteral("5"));
+  f->Edit(2)->setText(QStringLiteral("10"));
+  f->Edit(1)->setText(QStringLiteral("5"));
   EXPECT_EQ(RedLinePixels(Picture(*f)), 0);
   EXPECT_EQ(QColor(Picture(*f).pixel(f->Scene().X0, 150)), QColor(128, 0, 0));
 }

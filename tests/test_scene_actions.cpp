@@ -12,7 +12,6 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <memory>
 
@@ -21,13 +20,16 @@
 #include "lesson/scene_file.h"
 #include "scene/positions.h"
 #include "tests/support/file_bytes.h"
-#include "tests/support/recording_reporter.h"
+#include "tests/support/window_driver.h"
 
 namespace foko {
 namespace {
 
+using testing::WindowDriver;
+
 class SceneWindow : public ::testing::Test {
  protected:
+  // A window at the size it opens at, active.
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
     MainWindowEnv env;
@@ -37,16 +39,12 @@ class SceneWindow : public ::testing::Test {
       asked.push_back({kind, suggested});
       return answer;
     };
-    form = std::make_unique<TForm1>(std::move(env));
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    form->Timer1->stop();
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    d = std::make_unique<WindowDriver>(std::move(env), WindowDriver::Options{.size = {}});
   }
 
   std::string Path(const char* name) const { return QDir(dir.path()).filePath(name).toStdString(); }
-  QImage Screen() const { return form->Label1->canvas().image().copy(); }
+  QImage Screen() const { return d->area().canvas().image().copy(); }
+  TForm1& Form() const { return d->window(); }
 
   QTemporaryDir dir;
   RecordingReporter reporter;
@@ -56,28 +54,30 @@ class SceneWindow : public ::testing::Test {
   };
   std::vector<Asked> asked;
   QString answer;  // what the file dialog answers
-  std::unique_ptr<TForm1> form;
+  std::unique_ptr<WindowDriver> d;
 };
 
 TEST_F(SceneWindow, CtrlDigitPutsTheObjectAtEachClassicPosition) {
-  ASSERT_EQ(form->PositionActions.size(), kClassicPositions.size());
+  QAction* positions = d->MenuAction(QStringLiteral("Положение предмета"));
+  ASSERT_TRUE(positions && positions->menu());
+  ASSERT_EQ(static_cast<size_t>(positions->menu()->actions().size()), kClassicPositions.size());
   // From the nearest back to the farthest, so that every key moves the slider.
   for (size_t i = kClassicPositions.size(); i-- > 0;) {
     const ClassicPosition& p = kClassicPositions[i];
     SCOPED_TRACE(p.words);
-    form->Edit1->setFocus();  // the keys work from an edit too
-    QTest::keyClick(form->Edit1, static_cast<Qt::Key>(Qt::Key_1 + static_cast<int>(i)),
+    d->Edit(1)->setFocus();  // the keys work from an edit too
+    QTest::keyClick(d->Edit(1), static_cast<Qt::Key>(Qt::Key_1 + static_cast<int>(i)),
                     Qt::ControlModifier);
-    EXPECT_EQ(form->TrackBar1->value(), p.distance);
+    EXPECT_EQ(d->Slider(1)->value(), p.distance);
     // The panel's class follows from the redraw the slider made.
-    EXPECT_EQ(PlaceOf(form->Scene().A1, form->Scene().F), p.place);
+    EXPECT_EQ(PlaceOf(d->Scene().A1, d->Scene().F), p.place);
   }
-  EXPECT_EQ(form->Edit1->text(), QStringLiteral("5"));
+  EXPECT_EQ(d->Edit(1)->text(), QStringLiteral("5"));
 }
 
 TEST_F(SceneWindow, PictureMenuShowsPositionsAndSceneFilesWithTheirKeys) {
   QStringList texts, positions;
-  for (QAction* a : form->Label1->actions()) {
+  for (QAction* a : d->area().actions()) {
     if (a->isSeparator()) continue;
     texts << a->text() + QStringLiteral(" ") + a->shortcut().toString();
     if (a->menu())
@@ -100,27 +100,27 @@ TEST_F(SceneWindow, PictureMenuShowsPositionsAndSceneFilesWithTheirKeys) {
 }
 
 // Every control away from its start value, the zoom too.
-void ChangeEveryControl(TForm1& f) {
-  f.SpeedButton2->click();
-  f.SpeedButton4->click();
-  f.Edit1->setText(QStringLiteral("4"));
-  f.Edit2->setText(QStringLiteral("12.5"));
-  f.Edit3->setText(QStringLiteral("3"));
-  f.TrackBar1->setValue(60);
-  f.TrackBar2->setValue(90);
-  f.TrackBar3->setValue(40);
-  for (const Check box : kChecks) f.CheckBox[box]->setChecked(!kStartChecks[box]);
-  f.SetZoom(150);
+void ChangeEveryControl(const WindowDriver& d) {
+  d.Button(2)->click();
+  d.Button(4)->click();
+  d.Edit(1)->setText(QStringLiteral("4"));
+  d.Edit(2)->setText(QStringLiteral("12.5"));
+  d.Edit(3)->setText(QStringLiteral("3"));
+  d.Slider(1)->setValue(60);
+  d.Slider(2)->setValue(90);
+  d.Slider(3)->setValue(40);
+  for (const Check box : kChecks) d.Box(box)->setChecked(!kStartChecks[box]);
+  d.window().SetZoom(150);
 }
 
 TEST_F(SceneWindow, SavedSceneOpensAsItWasInAnotherWindow) {
-  ChangeEveryControl(*form);
-  const SavedScene changed = form->CurrentScene();
+  ChangeEveryControl(*d);
+  const SavedScene changed = Form().CurrentScene();
   const QImage picture = Screen();
 
   // A name typed without the extension gets it.
   answer = QDir(dir.path()).filePath(QStringLiteral("урок 5"));
-  QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+  d->Key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].kind, SceneDialog::Save);
   EXPECT_EQ(QFileInfo(asked[0].suggested).fileName().toStdString(),
@@ -130,20 +130,20 @@ TEST_F(SceneWindow, SavedSceneOpensAsItWasInAnotherWindow) {
   // The scene file is the only file written: the settings file stays away.
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 
-  form.reset();
+  d.reset();
   SetUp();
-  ASSERT_NE(form->CurrentScene(), changed);
+  ASSERT_NE(Form().CurrentScene(), changed);
   answer = QString::fromStdString(saved);
-  QTest::keyClick(form.get(), Qt::Key_O, Qt::ControlModifier);
+  d->Key(Qt::Key_O, Qt::ControlModifier);
   ASSERT_EQ(asked.back().kind, SceneDialog::Open);
-  EXPECT_EQ(form->CurrentScene(), changed);
+  EXPECT_EQ(Form().CurrentScene(), changed);
   EXPECT_EQ(Screen(), picture);
   EXPECT_TRUE(reporter.boxes.empty());
 }
 
 TEST_F(SceneWindow, BadFileGivesOneMessageAndLeavesTheScene) {
-  ChangeEveryControl(*form);
-  const SavedScene before = form->CurrentScene();
+  ChangeEveryControl(*d);
+  const SavedScene before = Form().CurrentScene();
   const QImage picture = Screen();
   SavedScene other;
   other.controls.TrackBar1 = 7;
@@ -152,13 +152,13 @@ TEST_F(SceneWindow, BadFileGivesOneMessageAndLeavesTheScene) {
   text.resize(text.size() - 23);  // cut short inside the zoom, "zoom=10"
   ASSERT_TRUE(WriteBytes(Path("обрыв.fokorama"), text));
 
-  EXPECT_FALSE(form->OpenSceneFile(QString::fromStdString(Path("обрыв.fokorama"))));
+  EXPECT_FALSE(Form().OpenSceneFile(QString::fromStdString(Path("обрыв.fokorama"))));
   ASSERT_EQ(reporter.boxes.size(), 1u);
   EXPECT_EQ(reporter.boxes[0].first, "Фокорама");
   EXPECT_EQ(reporter.boxes[0].second, "Не удалось открыть сцену «" + Path("обрыв.fokorama") +
                                           "»: файл обрывается, сцена в нём не целиком: нет "
                                           "последней строки «end=fokorama-scene».");
-  EXPECT_EQ(form->CurrentScene(), before);
+  EXPECT_EQ(Form().CurrentScene(), before);
   EXPECT_EQ(Screen(), picture);
 }
 
@@ -170,15 +170,15 @@ TEST_F(SceneWindow, OutOfRangeValuesAreTakenAsTheControlsWould) {
   for (int i = 0; i < list.Count(); ++i)
     if (list.Line(i).starts_with("height-h1=")) list.SetLine(i, "height-h1=900");
   ASSERT_TRUE(WriteBytes(Path("a.fokorama"), list.Text()));
-  form->SetZoom(200);
-  ASSERT_TRUE(form->OpenSceneFile(QString::fromStdString(Path("a.fokorama"))));
-  EXPECT_EQ(form->TrackBar2->value(), kHeightMax);
-  EXPECT_EQ(form->Zoom(), 100);
+  Form().SetZoom(200);
+  ASSERT_TRUE(Form().OpenSceneFile(QString::fromStdString(Path("a.fokorama"))));
+  EXPECT_EQ(d->Slider(2)->value(), kHeightMax);
+  EXPECT_EQ(Form().Zoom(), 100);
   // A text that is no number shows as typed: the red line, no box.
-  EXPECT_EQ(form->Edit1->text(), QStringLiteral("abc"));
+  EXPECT_EQ(d->Edit(1)->text(), QStringLiteral("abc"));
   EXPECT_TRUE(reporter.boxes.empty());
   // The edits hold what the file reader lets through.
-  EXPECT_EQ(form->Edit1->maxLength(), kEditMaxLength);
+  EXPECT_EQ(d->Edit(1)->maxLength(), kEditMaxLength);
 }
 
 }  // namespace

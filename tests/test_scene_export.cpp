@@ -9,9 +9,6 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTest>
-#include <QTimer>
-#include <memory>
 
 #include "app/drawing_area.h"
 #include "app/layout.h"
@@ -20,10 +17,12 @@
 #include "output/scene_export.h"
 #include "settings/styles_file.h"
 #include "tests/support/file_bytes.h"
-#include "tests/support/recording_reporter.h"
+#include "tests/support/window_driver.h"
 
 namespace foko {
 namespace {
+
+using testing::WindowDriver;
 
 // The program copied into a folder of the test's own, beside a settings
 // file of its own: the styles it reads are the test's, not the build's.
@@ -67,21 +66,17 @@ class ExportCommand : public ::testing::Test {
     return r;
   }
 
-  // The window's own PNG of the scene, and the size of its drawing area.
+  // The window's own PNG of the scene (at the size the window opens at),
+  // and the size of its drawing area.
   QByteArray WindowPng(const SavedScene& scene, QSize& area) {
-    RecordingReporter reporter;
     MainWindowEnv env;
     env.settingsPath = Path(kSettingsFileName.data());
-    env.reporter = &reporter;
-    TForm1 form(std::move(env));
-    form.show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
-    form.Timer1->stop();
-    form.ApplyScene(scene);
-    area = form.Label1->size();
+    WindowDriver d(std::move(env), {.size = {}, .activate = false});
+    d.window().ApplyScene(scene);
+    area = d.area().size();
     const QString png = QString::fromStdString(Path("window.png"));
-    EXPECT_TRUE(form.SavePictureTo(png));
-    EXPECT_TRUE(reporter.boxes.empty());
+    EXPECT_TRUE(d.window().SavePictureTo(png));
+    EXPECT_TRUE(d.reporter.boxes.empty());
     QFile f(png);
     f.open(QIODevice::ReadOnly);
     return f.readAll();

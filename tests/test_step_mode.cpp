@@ -3,14 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QFontMetricsF>
 #include <QSlider>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
-#include <memory>
 #include <string>
 
 #include "app/drawing_area.h"
@@ -22,10 +18,12 @@
 #include "output/export.h"
 #include "render/qt_style.h"
 #include "render/zoom_canvas.h"
-#include "tests/support/recording_reporter.h"
+#include "tests/support/window_driver.h"
 
 namespace foko {
 namespace {
+
+using testing::WindowDriver;
 
 QString ToQString(std::string_view s) {
   return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
@@ -59,22 +57,17 @@ TEST(StepCaptionText, EveryLineFitsTheSmallestPicture) {
 // The window with the start scene on a drawing area of 920 × 420, active so
 // that its shortcuts take the keys.
 struct StepWindow : ::testing::Test {
-  void SetUp() override {
-    ASSERT_TRUE(dir.isValid());
-    MainWindowEnv env;
-    env.settingsPath = dir.filePath(QStringLiteral("none.ini")).toStdString();
-    env.reporter = &reporter;
-    form = std::make_unique<TForm1>(std::move(env));
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    form->resize(1000, 500);
-    QApplication::processEvents();
-    form->Timer1->stop();
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  QImage Screen() const { return d.area().canvas().image().copy(); }
+  // The mode's entries in the picture's menu.
+  QAction* Entry(const char* text) const {
+    QAction* a = d.MenuAction(QString::fromUtf8(text));
+    EXPECT_NE(a, nullptr) << text;
+    return a;
   }
-  QImage Screen() const { return form->Label1->canvas().image().copy(); }
-  QString Step() const { return form->StepsAction->text(); }
+  QAction* Steps() const { return Entry("По шагам"); }
+  QAction* NextStep() const { return Entry("Следующий шаг"); }
+  QAction* LastStep() const { return Entry("Все шаги"); }
+  QString Step() const { return Steps()->text(); }
   // Pixels of the rays' green, and of the caption's dark blue in the band
   // above the bottom edge.
   int Green() const { return Count(QColor(0, 128, 0), 0); }
@@ -87,96 +80,93 @@ struct StepWindow : ::testing::Test {
     return n;
   }
 
-  QTemporaryDir dir;
-  RecordingReporter reporter;
-  std::unique_ptr<TForm1> form;
+  WindowDriver d;
 };
 
 TEST_F(StepWindow, F6RightLeftEndEscDriveTheSteps) {
   const QImage full = Screen();
   EXPECT_EQ(Caption(), 0);
-  form->TrackBar1->setFocus();
+  d.Slider(1)->setFocus();
 
-  QTest::keyClick(form.get(), Qt::Key_F6);
-  EXPECT_TRUE(form->StepsAction->isChecked());
+  d.Key(Qt::Key_F6);
+  EXPECT_TRUE(Steps()->isChecked());
   EXPECT_EQ(Step(), QStringLiteral("По шагам (шаг 1 из 7)"));
   EXPECT_EQ(Green(), 0);  // the given scene: no ray yet
   EXPECT_GT(Caption(), 100);
 
   // Right steps on instead of moving the slider that has the focus.
-  QTest::keyClick(form->TrackBar1, Qt::Key_Right);
+  QTest::keyClick(d.Slider(1), Qt::Key_Right);
   EXPECT_EQ(Step(), QStringLiteral("По шагам (шаг 2 из 7)"));
-  EXPECT_EQ(form->TrackBar1->value(), kStartDistance);
+  EXPECT_EQ(d.Slider(1)->value(), kStartDistance);
   const int oneRay = Green();
   EXPECT_GT(oneRay, 0);
-  QTest::keyClick(form.get(), Qt::Key_Space);
+  d.Key(Qt::Key_Space);
   EXPECT_EQ(Step(), QStringLiteral("По шагам (шаг 3 из 7)"));
   EXPECT_GT(Green(), oneRay);
-  QTest::keyClick(form.get(), Qt::Key_Left);
+  d.Key(Qt::Key_Left);
   EXPECT_EQ(Step(), QStringLiteral("По шагам (шаг 2 из 7)"));
   EXPECT_EQ(Green(), oneRay);
 
   // All steps are the whole picture, pixel for pixel.
-  QTest::keyClick(form.get(), Qt::Key_End);
+  d.Key(Qt::Key_End);
   EXPECT_EQ(Step(), QStringLiteral("По шагам (шаг 7 из 7)"));
   EXPECT_EQ(Screen(), full);
-  QTest::keyClick(form.get(), Qt::Key_Home);
+  d.Key(Qt::Key_Home);
   EXPECT_EQ(Step(), QStringLiteral("По шагам (шаг 1 из 7)"));
 
   // Esc leaves: the whole picture, and the keys are the controls' again.
-  QTest::keyClick(form.get(), Qt::Key_Escape);
-  EXPECT_FALSE(form->StepsAction->isChecked());
+  d.Key(Qt::Key_Escape);
+  EXPECT_FALSE(Steps()->isChecked());
   EXPECT_EQ(Step(), QStringLiteral("По шагам"));
   EXPECT_EQ(Screen(), full);
-  QTest::keyClick(form->TrackBar1, Qt::Key_Right);
-  EXPECT_EQ(form->TrackBar1->value(), kStartDistance + 1);
+  QTest::keyClick(d.Slider(1), Qt::Key_Right);
+  EXPECT_EQ(d.Slider(1)->value(), kStartDistance + 1);
 
   // F6 enters and leaves.
-  QTest::keyClick(form.get(), Qt::Key_F6);
-  EXPECT_TRUE(form->StepsAction->isChecked());
-  QTest::keyClick(form.get(), Qt::Key_F6);
-  EXPECT_FALSE(form->StepsAction->isChecked());
-  EXPECT_TRUE(reporter.boxes.empty());
+  d.Key(Qt::Key_F6);
+  EXPECT_TRUE(Steps()->isChecked());
+  d.Key(Qt::Key_F6);
+  EXPECT_FALSE(Steps()->isChecked());
+  EXPECT_TRUE(d.reporter.boxes.empty());
 }
 
 // A change of the scene keeps the step, within the new count; the export
 // shows the step the screen shows.
 TEST_F(StepWindow, AChangeKeepsTheStepAndTheExportShowsIt) {
-  form->StepsAction->trigger();
-  for (int i = 0; i < 3; ++i) form->StepNextAction->trigger();
+  Steps()->trigger();
+  for (int i = 0; i < 3; ++i) NextStep()->trigger();
   EXPECT_EQ(Step(), QStringLiteral("По шагам (шаг 4 из 7)"));
-  form->TrackBar1->setValue(75);
-  form->TrackBar2->setValue(40);
+  d.Slider(1)->setValue(75);
+  d.Slider(2)->setValue(40);
   EXPECT_EQ(Step(), QStringLiteral("По шагам (шаг 4 из 7)"));
 
   QImage exported;
-  ASSERT_TRUE(RenderImage(form->CurrentPicture(), exported).ok);
+  ASSERT_TRUE(RenderImage(d.window().CurrentPicture(), exported).ok);
   EXPECT_EQ(exported.convertToFormat(QImage::Format_RGB32),
             Screen().convertToFormat(QImage::Format_RGB32));
 
-  form->StepLastAction->trigger();
-  form->CheckBox[Check::Ray3]->setChecked(false);
-  form->CheckBox[Check::Ray4]->setChecked(false);
+  LastStep()->trigger();
+  d.Box(Check::Ray3)->setChecked(false);
+  d.Box(Check::Ray4)->setChecked(false);
   EXPECT_EQ(Step(), QStringLiteral("По шагам (шаг 5 из 5)"));
-  form->StepNextAction->trigger();
+  NextStep()->trigger();
   EXPECT_EQ(Step(), QStringLiteral("По шагам (шаг 5 из 5)"));
 }
 
 // The menu offers the mode with its key; the moves show only in the mode.
 TEST_F(StepWindow, TheMenuHoldsTheModeAndItsMovesOnlyInIt) {
-  const QList<QAction*> actions = form->Label1->actions();
-  EXPECT_TRUE(actions.contains(form->StepsAction));
-  EXPECT_EQ(form->StepsAction->shortcut(), QKeySequence(Qt::Key_F6));
-  for (QAction* a : {form->StepNextAction, form->StepPreviousAction, form->StepFirstAction,
-                     form->StepLastAction, form->StepLeaveAction}) {
+  const QList<QAction*> actions = d.area().actions();
+  EXPECT_TRUE(actions.contains(Steps()));
+  EXPECT_EQ(Steps()->shortcut(), QKeySequence(Qt::Key_F6));
+  const QList<QAction*> moves = {NextStep(), Entry("Предыдущий шаг"), Entry("Первый шаг"),
+                                 LastStep(), Entry("Весь рисунок сразу")};
+  for (QAction* a : moves) {
     EXPECT_TRUE(actions.contains(a));
     EXPECT_FALSE(a->isVisible());
     EXPECT_FALSE(a->isEnabled());
   }
-  form->StepsAction->trigger();
-  for (QAction* a : {form->StepNextAction, form->StepPreviousAction, form->StepFirstAction,
-                     form->StepLastAction, form->StepLeaveAction})
-    EXPECT_TRUE(a->isVisible() && a->isEnabled()) << a->text().toStdString();
+  Steps()->trigger();
+  for (QAction* a : moves) EXPECT_TRUE(a->isVisible() && a->isEnabled()) << a->text().toStdString();
 }
 
 }  // namespace

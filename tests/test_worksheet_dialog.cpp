@@ -18,9 +18,12 @@
 #include "app/drawing_area.h"
 #include "app/main_window.h"
 #include "tests/support/recording_reporter.h"
+#include "tests/support/window_driver.h"
 
 namespace foko {
 namespace {
+
+using testing::WindowDriver;
 
 // The options as one line, to compare them whole.
 std::string Describe(const WorksheetOptions& o) {
@@ -137,12 +140,10 @@ TEST_F(WorksheetDialogTest, SavesAndPrintsTheSheetItShows) {
 }
 
 TEST(WorksheetInTheWindow, ThePictureMenuOpensTheDialogAndItKeepsItsChoices) {
-  QTemporaryDir dir;
-  MainWindowEnv env;
-  env.settingsPath = (dir.path() + QStringLiteral("/none.ini")).toStdString();
-  TForm1 form(std::move(env));
-  ASSERT_TRUE(form.Label1->actions().contains(form.WorksheetAction));
-  EXPECT_EQ(form.WorksheetAction->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+  WindowDriver d;
+  QAction* worksheet = d.MenuAction(QStringLiteral("Карточки заданий..."));
+  ASSERT_TRUE(worksheet && d.area().actions().contains(worksheet));
+  EXPECT_EQ(worksheet->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
   std::vector<WorksheetDialog*> seen;
   auto openAndClose = [&](int count) {
     QTimer::singleShot(0, [&seen, count] {
@@ -152,7 +153,7 @@ TEST(WorksheetInTheWindow, ThePictureMenuOpensTheDialogAndItKeepsItsChoices) {
       if (count) d->Count->setValue(count);
       d->reject();
     });
-    form.WorksheetAction->trigger();
+    worksheet->trigger();
   };
   openAndClose(9);
   openAndClose(0);

@@ -12,8 +12,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
-#include <QWheelEvent>
 #include <memory>
 #include <string>
 
@@ -24,14 +22,17 @@
 #include "output/export.h"
 #include "render/painter_canvas.h"
 #include "render/qimage_canvas.h"
+#include "render/qt_program.h"
 #include "render/zoom_canvas.h"
 #include "scene/redraw.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/picture_probe.h"
-#include "tests/support/recording_reporter.h"
+#include "tests/support/window_driver.h"
 
 namespace foko {
 namespace {
+
+using testing::WindowDriver;
 
 QImage Rgb(const QImage& image) {
   return image.convertToFormat(QImage::Format_RGB32);
@@ -285,36 +286,32 @@ struct ZoomWindow : ::testing::Test {
     env.settingsPath = settingsPath.toStdString();
     env.reporter = &reporter;
     env.askSavePath = [this](QWidget*, const QString&) { return answer; };
-    form = std::make_unique<TForm1>(std::move(env));
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    form->resize(1000, 500);
-    QApplication::processEvents();
-    form->Timer1->stop();
-    ASSERT_EQ(form->Label1->size(), QSize(920, 420));
+    d = std::make_unique<WindowDriver>(std::move(env));
+    ASSERT_EQ(d->area().size(), QSize(920, 420));
   }
-  const QImage& Screen() const { return form->Label1->canvas().image(); }
-  void Wheel(int angle, Qt::KeyboardModifiers modifiers) {
-    const QPointF at(300, 200);
-    QWheelEvent e(at, form->Label1->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton,
-                  modifiers, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(form->Label1, &e);
+  const QImage& Screen() const { return d->area().canvas().image(); }
+  TForm1& Form() const { return d->window(); }
+  // An entry of the picture's menu.
+  QAction* Entry(const char* text) const {
+    QAction* a = d->MenuAction(QString::fromUtf8(text));
+    EXPECT_NE(a, nullptr) << text;
+    return a;
   }
 
   QTemporaryDir dir;
   QString settingsPath;
   RecordingReporter reporter;
   QString answer;
-  std::unique_ptr<TForm1> form;
+  std::unique_ptr<WindowDriver> d;
 };
 
 TEST_F(ZoomWindow, OpensAt100PercentWithTheRasterPicture) {
-  EXPECT_EQ(form->Zoom(), 100);
+  EXPECT_EQ(Form().Zoom(), 100);
   QImageCanvas raster(QSize(920, 420));
-  DrawStart(raster, form->ReadControls(), SystemDecimalSeparator());
+  DrawStart(raster, d->Controls(), SystemDecimalSeparator());
   EXPECT_EQ(Screen(), raster.image());
-  EXPECT_FALSE(form->ZoomOutAction->isEnabled());
-  EXPECT_FALSE(form->ZoomResetAction->isEnabled());
+  EXPECT_FALSE(Entry("Уменьшить рисунок")->isEnabled());
+  EXPECT_FALSE(Entry("Обычный размер")->isEnabled());
 }
 
 TEST_F(ZoomWindow, KeysStepTheZoomAndRedraw) {
@@ -331,47 +328,49 @@ TEST_F(ZoomWindow, KeysStepTheZoomAndRedraw) {
       {"Ctrl+0", Qt::CTRL | Qt::Key_0, 100},
       {"Ctrl+Minus at 100 %", Qt::CTRL | Qt::Key_Minus, 100},
   };
-  form->activateWindow();
   for (const Row& r : rows) {
-    QTest::keyClick(form->Edit1, r.key.key(), r.key.keyboardModifiers());
-    EXPECT_EQ(form->Zoom(), r.want) << r.name;
+    QTest::keyClick(d->Edit(1), r.key.key(), r.key.keyboardModifiers());
+    EXPECT_EQ(Form().Zoom(), r.want) << r.name;
     // The picture in force is the one for the new zoom, filling the area.
     EXPECT_EQ(Screen().size(), QSize(920, 420)) << r.name;
-    EXPECT_EQ(form->Label1->canvas().PictureSize(), PictureArea(QSize(920, 420), r.want)) << r.name;
+    EXPECT_EQ(d->area().canvas().PictureSize(), PictureArea(QSize(920, 420), r.want)) << r.name;
   }
-  EXPECT_EQ(form->Edit1->text(), QStringLiteral("5"));  // the keys reached no edit
+  EXPECT_EQ(d->Edit(1)->text(), QStringLiteral("5"));  // the keys reached no edit
 }
 
 TEST_F(ZoomWindow, ContextMenuHoldsTheZoomActions) {
-  const QList<QAction*> actions = form->Label1->actions();
-  EXPECT_TRUE(actions.contains(form->ZoomInAction));
-  EXPECT_TRUE(actions.contains(form->ZoomOutAction));
-  EXPECT_TRUE(actions.contains(form->ZoomResetAction));
-  form->ZoomInAction->trigger();
-  form->ZoomInAction->trigger();
-  form->ZoomInAction->trigger();
-  form->ZoomInAction->trigger();
-  EXPECT_EQ(form->Zoom(), 300);
-  EXPECT_FALSE(form->ZoomInAction->isEnabled());
-  EXPECT_TRUE(form->ZoomResetAction->text().contains(QStringLiteral("300")));
-  form->ZoomResetAction->trigger();
-  EXPECT_EQ(form->Zoom(), 100);
+  const QList<QAction*> actions = d->area().actions();
+  QAction* zoomIn = Entry("Увеличить рисунок");
+  QAction* zoomOut = Entry("Уменьшить рисунок");
+  QAction* zoomReset = Entry("Обычный размер");
+  EXPECT_TRUE(actions.contains(zoomIn));
+  EXPECT_TRUE(actions.contains(zoomOut));
+  EXPECT_TRUE(actions.contains(zoomReset));
+  zoomIn->trigger();
+  zoomIn->trigger();
+  zoomIn->trigger();
+  zoomIn->trigger();
+  EXPECT_EQ(Form().Zoom(), 300);
+  EXPECT_FALSE(zoomIn->isEnabled());
+  EXPECT_TRUE(zoomReset->text().contains(QStringLiteral("300")));
+  zoomReset->trigger();
+  EXPECT_EQ(Form().Zoom(), 100);
 }
 
 TEST_F(ZoomWindow, CtrlWheelZoomsAndThePlainWheelIsLeftAlone) {
-  Wheel(120, Qt::ControlModifier);
-  EXPECT_EQ(form->Zoom(), 125);
-  Wheel(240, Qt::ControlModifier);
-  EXPECT_EQ(form->Zoom(), 200);
+  d->Wheel(120, Qt::ControlModifier);
+  EXPECT_EQ(Form().Zoom(), 125);
+  d->Wheel(240, Qt::ControlModifier);
+  EXPECT_EQ(Form().Zoom(), 200);
   // Half notches add up.
-  Wheel(-60, Qt::ControlModifier);
-  EXPECT_EQ(form->Zoom(), 200);
-  Wheel(-60, Qt::ControlModifier);
-  EXPECT_EQ(form->Zoom(), 150);
-  const int distance = form->TrackBar1->value();
-  Wheel(120, Qt::NoModifier);
-  EXPECT_EQ(form->Zoom(), 150);
-  EXPECT_EQ(form->TrackBar1->value(), distance);
+  d->Wheel(-60, Qt::ControlModifier);
+  EXPECT_EQ(Form().Zoom(), 200);
+  d->Wheel(-60, Qt::ControlModifier);
+  EXPECT_EQ(Form().Zoom(), 150);
+  const int distance = d->Slider(1)->value();
+  d->Wheel(120, Qt::NoModifier);
+  EXPECT_EQ(Form().Zoom(), 150);
+  EXPECT_EQ(d->Slider(1)->value(), distance);
 }
 
 TEST_F(ZoomWindow, DragsTheObjectAtEveryZoom) {
@@ -381,38 +380,32 @@ TEST_F(ZoomWindow, DragsTheObjectAtEveryZoom) {
   // divided by z and every picture pixel is z pixels of the area.
   for (int z : kZoomSteps) {
     SCOPED_TRACE(z);
-    form->SetZoom(z);
-    form->TrackBar1->setValue(50);
-    form->TrackBar2->setValue(50);
-    const QSize picture = form->Label1->canvas().PictureSize();
+    Form().SetZoom(z);
+    d->Slider(1)->setValue(50);
+    d->Slider(2)->setValue(50);
+    const QSize picture = d->area().canvas().PictureSize();
     const int ax = picture.width() / 2 - 50, ay = picture.height() / 2 - 50;
     const auto area = [z](int p) {
       return (p * z + z / 2) / 100;
     };  // the middle of picture pixel p
-    QWidget* label = form->Label1;
-    QTest::mousePress(label, Qt::LeftButton, {}, QPoint(area(ax), area(ay)));
-    ASSERT_TRUE(form->Label1->Holding());
+    d->Press(QPoint(area(ax), area(ay)));
+    ASSERT_TRUE(d->area().Holding());
     // 20 picture pixels left and 10 down, in several moves.
-    for (int i = 1; i <= 4; ++i) {
-      QMouseEvent move(QEvent::MouseMove, QPointF(area(ax - 5 * i), area(ay + 5 * i / 2)),
-                       label->mapToGlobal(QPointF(area(ax - 5 * i), area(ay + 5 * i / 2))),
-                       Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-      QApplication::sendEvent(label, &move);
-    }
-    QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(area(ax - 20), area(ay + 10)));
-    EXPECT_EQ(form->TrackBar1->value(), 70);
-    EXPECT_EQ(form->TrackBar2->value(), 40);
+    for (int i = 1; i <= 4; ++i) d->MoveTo(QPoint(area(ax - 5 * i), area(ay + 5 * i / 2)));
+    d->Release(QPoint(area(ax - 20), area(ay + 10)));
+    EXPECT_EQ(d->Slider(1)->value(), 70);
+    EXPECT_EQ(d->Slider(2)->value(), 40);
   }
 }
 
 TEST_F(ZoomWindow, ExportsShowThePictureAtTheZoom) {
-  form->SetZoom(200);
-  const Picture picture = form->CurrentPicture();
+  Form().SetZoom(200);
+  const Picture picture = Form().CurrentPicture();
   EXPECT_EQ(picture.size, QSize(460, 210));
 
   // PNG: what the screen shows, device pixel for device pixel.
   const QString png = dir.filePath(QStringLiteral("picture.png"));
-  ASSERT_TRUE(form->SavePictureTo(png));
+  ASSERT_TRUE(Form().SavePictureTo(png));
   const QImage saved(png);
   ASSERT_EQ(saved.size(), QSize(920, 420));
   EXPECT_EQ(Rgb(saved), Rgb(Screen()));
@@ -485,13 +478,13 @@ TEST_F(ZoomWindow, DoublePngIsThePictureMagnifiedTwice) {
   };
   for (const Row& r : {Row{100, {920, 420}, 2}, Row{200, {460, 210}, 4}}) {
     SCOPED_TRACE(r.zoom);
-    form->SetZoom(r.zoom);
+    Form().SetZoom(r.zoom);
     const QString path = dir.filePath(QStringLiteral("picture@2x.png"));
-    ASSERT_TRUE(form->SavePictureTo(path));
+    ASSERT_TRUE(Form().SavePictureTo(path));
     const QImage saved(path);
     ASSERT_EQ(saved.size(), QSize(1840, 840));
     EXPECT_EQ(Rgb(saved),
-              VectorRendering(r.picture, r.scale, form->ReadControls(), SystemDecimalSeparator()));
+              VectorRendering(r.picture, r.scale, d->Controls(), SystemDecimalSeparator()));
   }
   EXPECT_TRUE(reporter.boxes.empty());
 }
@@ -507,11 +500,11 @@ TEST_F(ZoomWindow, ChangingTheZoomLeavesTheSettingsFileAlone) {
   MainWindowEnv env;
   env.zoomMemory.load = [] { return 150; };
   env.zoomMemory.save = [&saved](int z) { saved = z; };
-  form.reset();
+  d.reset();
   Open(std::move(env));
-  EXPECT_EQ(form->Zoom(), 150);
-  EXPECT_EQ(form->Label1->canvas().PictureSize(), QSize(613, 280));
-  form->ZoomInAction->trigger();
+  EXPECT_EQ(Form().Zoom(), 150);
+  EXPECT_EQ(d->area().canvas().PictureSize(), QSize(613, 280));
+  Entry("Увеличить рисунок")->trigger();
   EXPECT_EQ(saved, 200);
   QFile f(settingsPath);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));

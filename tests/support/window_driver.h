@@ -21,6 +21,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -32,18 +34,22 @@
 
 namespace foko::testing {
 
+// How the driver shows the window.
+struct WindowOptions {
+  // The window's client size once shown (a drawing area of 920 × 420);
+  // empty: left at the size it opens at.
+  QSize size{1000, 500};
+  bool stopTimer = true;  // the redraws after start and resize
+  bool activate = true;   // its keys act
+};
+
 class WindowDriver {
  public:
-  struct Options {
-    // The window's client size once shown; empty: the design size.
-    QSize size{1000, 500};
-    bool stopTimer = true;  // the redraws after start and resize
-    bool activate = true;   // its keys act
-  };
+  using Options = WindowOptions;
 
   // env as given, with a settings file that is not there when it names none
   // and a recording reporter when it has none; redraws are counted.
-  explicit WindowDriver(MainWindowEnv env = {}, Options options = Options()) {
+  explicit WindowDriver(MainWindowEnv env = {}, Options options = {}) {
     if (env.settingsPath.empty())
       env.settingsPath = folder_.filePath(QStringLiteral("none.ini")).toStdString();
     if (!env.reporter) env.reporter = &reporter;
@@ -65,6 +71,10 @@ class WindowDriver {
     }
     redraws_ = 0;
   }
+  // The window goes first: its redraws report to the driver.
+  ~WindowDriver() { form_.reset(); }
+  WindowDriver(const WindowDriver&) = delete;
+  WindowDriver& operator=(const WindowDriver&) = delete;
 
   TForm1& window() const { return *form_; }
   DrawingArea& area() const { return form_->Area(); }
@@ -134,6 +144,26 @@ class WindowDriver {
   }
   // A left click at a point of the area (in its own coordinates).
   void ClickPicture(QPoint at) const { QTest::mouseClick(&area(), Qt::LeftButton, {}, at); }
+  // The pointer on the area: the left button pressed, a move (with the
+  // button held while pressed, else hovering), the button released.
+  void Press(QPoint at) const { QTest::mousePress(&area(), Qt::LeftButton, {}, at); }
+  void MoveTo(QPoint at) const { QTest::mouseMove(&area(), at); }
+  void Release(QPoint at) const { QTest::mouseRelease(&area(), Qt::LeftButton, {}, at); }
+  // A drag: pressed at `from`, moved through each point, released at the last.
+  void Drag(QPoint from, std::initializer_list<QPoint> through) const {
+    Press(from);
+    QPoint at = from;
+    for (const QPoint p : through) MoveTo(at = p);
+    Release(at);
+  }
+  // The mouse wheel turned over the area by `angle` (120 a notch, up
+  // positive), with the keys held.
+  void Wheel(int angle, Qt::KeyboardModifiers modifiers = {},
+             QPointF at = QPointF(300, 200)) const {
+    QWheelEvent e(at, area().mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton, modifiers,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&area(), &e);
+  }
   // The scene as the last redraw left it.
   const TScene& Scene() const { return form_->Scene(); }
   // The lesson picture the last redraw drew.
