@@ -1,6 +1,7 @@
 #include "lesson/formula.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <string_view>
@@ -20,7 +21,7 @@ constexpr const char* kEquals = "=";
 constexpr const char* kApprox = "≈";
 
 // How many levels of digits a length is tried with before a row that does
-// not check says "≈" (see LengthPlaces).
+// not check says "≈" (see LengthDigits::Places).
 constexpr int kLevels = 12;
 
 FormulaPiece Word(std::string text) {
@@ -31,10 +32,25 @@ FormulaPiece Fraction(std::string numerator, std::string denominator) {
   return {{}, std::move(numerator), std::move(denominator)};
 }
 
-// The decimals a double takes to be written exactly, judged at the 15
-// significant digits a double holds for sure: 7.5 takes 1, 0.1 takes 1,
-// 60/7 takes 14.
-int32_t ExactPlaces(double v) {
+// How a length can be written: the decimals that write it exactly, judged
+// at the 15 significant digits a double holds for sure (7.5 takes 1, 0.1
+// takes 1, 60/7 takes 14), and those that give it three significant digits.
+struct LengthDigits {
+  int32_t exact = 0;
+  int32_t threeSignificant = 0;
+
+  // The decimals at a level of digits. Level 0 is the panel's decimals.
+  // From level 1 on, a length that the panel's decimals do not write
+  // exactly gets at least three significant digits, and each level one
+  // decimal more; a length stops at the decimals that write it exactly
+  // (7,5 at 0 decimals, never 7,50), and at 18.
+  int32_t Places(int level, int32_t panelPlaces) const {
+    if (level == 0 || exact <= panelPlaces) return panelPlaces;
+    return std::min({std::max(panelPlaces, threeSignificant) + level - 1, exact, 18});
+  }
+};
+
+LengthDigits DigitsOf(double v) {
   const Decimal d = ExactDecimal(std::fabs(v));
   std::string digits = d.digits;
   int exponent = d.exponent;
@@ -54,21 +70,10 @@ int32_t ExactPlaces(double v) {
     }
   }
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-  if (digits == "0") return 0;
-  return std::max(0, static_cast<int>(digits.size()) - 1 - exponent);
-}
-
-// The decimals a length is written with at a level of digits. Level 0 is the
-// panel's decimals. From level 1 on, a length that the panel's decimals do
-// not write exactly gets at least three significant digits, and each level
-// one decimal more; a length stops at the decimals that write it exactly
-// (7,5 at 0 decimals, never 7,50), and at 18.
-int32_t LengthPlaces(double v, int level, int32_t panelPlaces) {
-  if (level == 0) return panelPlaces;
-  const int32_t exact = ExactPlaces(v);
-  if (exact <= panelPlaces) return panelPlaces;
-  const int32_t threeSignificant = 2 - ExactDecimal(std::fabs(v)).exponent;
-  return std::min({std::max(panelPlaces, threeSignificant) + level - 1, exact, 18});
+  LengthDigits l;
+  l.exact = digits == "0" ? 0 : std::max(0, static_cast<int>(digits.size()) - 1 - exponent);
+  l.threeSignificant = 2 - d.exponent;
+  return l;
 }
 
 // A number as the formula writes it, and its value as written.
@@ -90,9 +95,9 @@ struct Numbers {
   int32_t derivedPlaces;
   char separator;
 
-  Written Length(double v, int level) const {
+  Written Length(double v, int32_t places) const {
     Written w;
-    w.places = LengthPlaces(v, level, lengthPlaces);
+    w.places = places;
     w.magnitude = FormatValue(std::fabs(v), w.places, separator);
     w.text = v < 0 ? kMinus + w.magnitude : w.magnitude;
     w.value = Rational::FromDecimal(w.text, separator);
@@ -137,8 +142,20 @@ struct Attempt {
   bool heightsCheck = false;      // H/h rounds to g
 };
 
-void TryDistances(const Numbers& n, double F, double a1, double a2, int level, Attempt& t) {
-  t.d = {n.Length(F, level), n.Length(a1, level), n.Length(a2, level)};
+// A length and how it can be written.
+struct Length {
+  double value;
+  LengthDigits digits;
+};
+
+Length LengthOf(double v) {
+  return {v, DigitsOf(v)};
+}
+
+void TryDistances(const Numbers& n, const Length (&d)[3], const std::array<int32_t, 3>& places,
+                  Attempt& t) {
+  t.d = {n.Length(d[0].value, places[0]), n.Length(d[1].value, places[1]),
+         n.Length(d[2].value, places[2])};
   t.distancesWritten = !t.d.F.Zero() && !t.d.a1.Zero() && !t.d.a2.Zero();
   if (!t.distancesWritten) return;
   const Rational &Fv = *t.d.F.value, &a1v = *t.d.a1.value, &a2v = *t.d.a2.value;
@@ -152,12 +169,28 @@ void TryDistances(const Numbers& n, double F, double a1, double a2, int level, A
   t.g = n.Derived(a2v.Abs() / a1v);
 }
 
-void TryHeights(const Numbers& n, double h, double himage, int level, Attempt& t) {
-  t.h = n.Length(h, level);
-  t.himage = n.Length(himage, level);
+void TryHeights(const Numbers& n, const Length (&h)[2], const std::array<int32_t, 2>& places,
+                Attempt& t) {
+  t.h = n.Length(h[0].value, places[0]);
+  t.himage = n.Length(h[1].value, places[1]);
   t.heightsWritten = !t.h.Zero();
   t.heightsCheck = t.heightsWritten && t.himage.value &&
                    n.Derived(*t.himage.value / *t.h.value).text == t.g.text;
+}
+
+// The places of the lengths at each level, each set once: a level that
+// writes the same places as the one before is passed over. visit returns
+// true to stop.
+template <size_t N, typename Visit>
+void EachLevel(const Length (&lengths)[N], int32_t panelPlaces, Visit&& visit) {
+  std::array<int32_t, N> last{};
+  for (int level = 0; level < kLevels; ++level) {
+    std::array<int32_t, N> places;
+    for (size_t i = 0; i < N; ++i) places[i] = lengths[i].digits.Places(level, panelPlaces);
+    if (level > 0 && places == last) continue;
+    last = places;
+    if (visit(level, places)) return;
+  }
 }
 
 // The digits of a scene with an image. The distances take the first level
@@ -170,48 +203,39 @@ void TryHeights(const Numbers& n, double h, double himage, int level, Attempt& t
 // (lengths too small for 18 decimals).
 std::optional<Attempt> ChooseDigits(const Numbers& n, double F, double a1, double a2, bool segment,
                                     double h, double himage) {
-  // Each level that writes other digits than the one before.
-  auto levels = [](auto&& texts, auto&& visit) {
-    std::string last;
-    for (int level = 0; level < kLevels; ++level) {
-      const std::string now = texts(level);
-      if (level > 0 && now == last) continue;
-      last = now;
-      if (visit(level)) return;
-    }
-  };
+  const Length distances[3] = {LengthOf(F), LengthOf(a1), LengthOf(a2)};
   std::optional<Attempt> chosen, written;
-  Attempt t;
-  levels(
-      [&](int level) {
-        TryDistances(n, F, a1, a2, level, t);
-        return t.d.F.text + ' ' + t.d.a1.text + ' ' + t.d.a2.text;
-      },
-      [&](int) {
-        if (!t.distancesWritten) return false;
-        written = t;
-        if (!t.lensChecks || !t.sumChecks) return false;
-        chosen = t;
-        return true;
-      });
+  EachLevel(distances, n.lengthPlaces, [&](int, const std::array<int32_t, 3>& places) {
+    Attempt t;
+    TryDistances(n, distances, places, t);
+    if (!t.distancesWritten) return false;
+    written = t;
+    if (!t.lensChecks || !t.sumChecks) return false;
+    chosen = std::move(t);
+    return true;
+  });
   if (!chosen) chosen = written;
   if (!chosen || !segment) return chosen;
-  std::optional<Attempt> heights;
-  Attempt u = *chosen;
-  levels(
-      [&](int level) {
-        TryHeights(n, h, himage, level, u);
-        return u.h.text + ' ' + u.himage.text;
-      },
-      [&](int) {
-        if (u.heightsCheck) {
-          heights = u;
-          return true;
-        }
-        if (u.heightsWritten && !heights) heights = u;
-        return false;
+  const Length heights[2] = {LengthOf(h), LengthOf(himage)};
+  Attempt t = *chosen;
+  bool checks = false;
+  EachLevel(heights, n.lengthPlaces, [&](int, const std::array<int32_t, 2>& places) {
+    TryHeights(n, heights, places, t);
+    return checks = t.heightsCheck;
+  });
+  if (!checks) {
+    // Beyond the panel's digits, three significant ones at least.
+    TryHeights(
+        n, heights,
+        {heights[0].digits.Places(1, n.lengthPlaces), heights[1].digits.Places(1, n.lengthPlaces)},
+        t);
+    if (!t.heightsWritten)
+      EachLevel(heights, n.lengthPlaces, [&](int, const std::array<int32_t, 2>& places) {
+        TryHeights(n, heights, places, t);
+        return t.heightsWritten;
       });
-  return heights ? heights : u;
+  }
+  return t;
 }
 
 }  // namespace
@@ -254,11 +278,15 @@ FormulaContent ComposeFormula(const TScene& s, bool IsSegment, char decimalSepar
 
   // F and a1 at the first level that writes neither as 0.
   auto givenDistances = [&]() -> std::optional<std::pair<Written, Written>> {
-    for (int level = 0; level < kLevels; ++level) {
-      Written f = n.Length(F, level), a1 = n.Length(s.A1, level);
-      if (!f.Zero() && !a1.Zero()) return std::make_pair(std::move(f), std::move(a1));
-    }
-    return std::nullopt;
+    const Length given[2] = {LengthOf(F), LengthOf(s.A1)};
+    std::optional<std::pair<Written, Written>> out;
+    EachLevel(given, places, [&](int, const std::array<int32_t, 2>& p) {
+      Written f = n.Length(F, p[0]), a1 = n.Length(s.A1, p[1]);
+      if (f.Zero() || a1.Zero()) return false;
+      out = std::make_pair(std::move(f), std::move(a1));
+      return true;
+    });
+    return out;
   };
 
   if (converging && s.A1 == s.F) {
