@@ -77,6 +77,8 @@ TEST_F(ComposeFormulaTest, ScenesAndTheirSpecialCases) {
   digits0.Digits = 0;
   TScene digits0at2F = Scene('+', 10, 10, 15, 15);
   digits0at2F.Digits = 0;
+  TScene digits0inside = Scene('+', 2.4, 2.4 * 5 / 2.6, 16.8, 16.8 * 5 / 2.6);
+  digits0inside.Digits = 0;
   TScene smallF = Scene('+', 0.002, 0.1 / 49, 15, 15 * 0.1 / 0.098);
   smallF.F = 0.1;
   smallF.Digits = 0;
@@ -203,6 +205,13 @@ TEST_F(ComposeFormulaTest, ScenesAndTheirSpecialCases) {
        ',',
        {lens + " ‖ [1/0,1] = [1/0,002] + [1/−0,0020408]", " ‖ 10,00 = 10,00",
         "Г = [h2/h1] = [|a2|/a1] ‖ [15,3/15] = [0,0020408/0,002] = 1,02"},
+       {convention}},
+      {"no decimals, heights that cannot come to Г: three significant digits, not 32/17",
+       digits0inside,
+       true,
+       ',',
+       {lens + " ‖ [1/5] = [1/2,4] + [1/−4,62]", " ‖ 0,20 = 0,20",
+        "Г = [h2/h1] = [|a2|/a1] ‖ [32,3/16,8] ≈ [4,62/2,4] = 1,93"},
        {convention}},
       {"F typed as 0", zeroF, true, ',', {lens + " ‖ "}, {kFocalLengthWithoutSign, convention}},
       {"F typed as −5: drawn mirrored, the formula does not build on it",
