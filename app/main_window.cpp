@@ -362,7 +362,8 @@ void TForm1::Timer1Timer() {
 
 Picture TForm1::CurrentPicture() const {
   const AreaCanvas& area = Label1->canvas();
-  Picture picture = PictureOf(CurrentLessonPicture(), area.PictureSize(), area.Scale(), scene_);
+  Picture picture =
+      PictureOf(CurrentLessonPicture(), area.PictureSize(), area.Scale(), scene_, env_.redraw);
   // The state the area's canvas is in; a drawing may rely on it.
   picture.pen = area.pen;
   picture.fill = area.fill;

@@ -87,15 +87,24 @@ ExportResult SaveFailure(const QString& path, const char* what, const QString& r
 
 }  // namespace
 
-Picture PictureOf(const LessonPicture& lesson, QSize size, double pixelScale, const TScene& from) {
+Picture PictureOf(const LessonPicture& lesson, QSize size, double pixelScale, const TScene& from,
+                  LessonDrawing draw) {
   Picture picture;
   picture.size = size;
   picture.pixelScale = pixelScale;
   picture.zoom = lesson.zoom / 100.0;
   // A copy of the picture and the scene: drawing it changes nothing of
   // whoever made it.
-  picture.draw = [lesson, from](Canvas& canvas) {
-    return DrawLessonPicture(lesson, canvas, from).result;
+  if (!draw)
+    draw = [](const LessonPicture& l, Canvas& c, const TScene& s) {
+      return DrawLessonPicture(l, c, s);
+    };
+  picture.draw = [lesson, from, draw = std::move(draw)](Canvas& canvas) {
+    try {
+      return draw(lesson, canvas, from).result;
+    } catch (const std::exception& e) {
+      return RedrawResult{RedrawOutcome::Fault, FaultLine(e, from)};
+    }
   };
   return picture;
 }

@@ -43,8 +43,12 @@ struct Picture {
 // The lesson picture as a Picture of `size` picture pixels at `pixelScale`
 // device pixels each (its zoom times the screen's device pixel ratio), drawn
 // from the scene `from` (what a window keeps between its redraws).
+// `draw` draws the lesson picture: DrawLessonPicture, or a stand-in of a
+// window's.
+using LessonDrawing =
+    std::function<DrawnPicture(const LessonPicture&, Canvas&, const TScene& from)>;
 Picture PictureOf(const LessonPicture& lesson, QSize size, double pixelScale,
-                  const TScene& from = {});
+                  const TScene& from = {}, LessonDrawing draw = {});
 
 // A file format of the picture. Its values are named only in the table of
 // formats in export.cpp (and by tests); everything else asks that table.

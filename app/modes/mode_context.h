@@ -5,11 +5,11 @@
 #include <QKeySequence>
 #include <QList>
 #include <QString>
+#include <QWidget>
 
 #include "util/reporter.h"
 
 class QAction;
-#include <QWidget>
 
 namespace foko {
 
