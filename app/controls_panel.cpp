@@ -107,8 +107,11 @@ void ControlsPanel::CreateControls(QWidget& window) {
     e->setGeometry(ToQRect(r));
     return e;
   };
+  // F without a sign: the lens buttons choose the kind.
   Edit[0] = edit("Edit1", QString::fromUtf8(kStartFocalLength),
-                 QStringLiteral("Фокусное расстояние линзы"), d.Edit1);
+                 QStringLiteral("Фокусное расстояние линзы. ") +
+                     QString::fromUtf8(kFocalLengthWithoutSign) + QLatin1Char('.'),
+                 d.Edit1);
   Edit[1] = edit("Edit2", QString::fromUtf8(kStartScale),
                  QStringLiteral("Коэффициент пропорциональности"), d.Edit2);
   Edit[2] = edit("Edit3", QString::fromUtf8(kStartDecimals),

@@ -24,6 +24,7 @@
 #include "app/modes/drag_mode.h"
 #include "app/modes/formula_mode.h"
 #include "app/modes/graphs_link.h"
+#include "app/modes/notation_mode.h"
 #include "app/modes/steps_mode.h"
 #include "app/wheel_steps.h"
 #include "app/windows.h"
@@ -160,11 +161,18 @@ void TForm1::CreateModes() {
   graphs.askSavePath = env_.askSavePath;
   graphs.report = [this](const std::string& message) { ReportFault(message); };
 
+  // The letters of the formula and the graphs, chosen in a submenu after
+  // them.
+  auto* notation = new NotationMode(context, env_.notationMemory);
+  auto letters = [notation] { return notation->Current(); };
+
   // The lesson's tools: a new one is a file in app/modes/ and a line here.
   modes_->Add(new StepsMode(context));
   modes_->Add(new PredictMode(context, env_.taskSeed));
-  modes_->Add(new FormulaMode(context, env_.formulaMemory));
-  modes_->Add(new GraphsLink(context, std::move(graphs)));
+  modes_->Add(new FormulaMode(context, env_.formulaMemory, letters));
+  modes_->Add(new GraphsLink(
+      context, std::move(graphs), [this] { return modes_->HidesImage(); }, letters));
+  modes_->Add(notation);
   modes_->Add(new DragMode(context, [this] { return modes_->LetsDrag(); }));
   for (WindowMode* mode : modes_->Modes()) AddToMenu(mode->MenuActions());
 

@@ -71,6 +71,9 @@ struct MainWindowEnv {
   // Whether the lens formula is shown at the start, and where a change is
   // kept; empty: off, nothing kept.
   FormulaMemory formulaMemory = {};
+  // The letters of the formula and the graphs at the start, and where a
+  // change is kept; empty: a1, a2, nothing kept.
+  NotationMemory notationMemory = {};
 };
 
 class TForm1 : public QWidget {

@@ -12,6 +12,9 @@ namespace {
 
 constexpr const char* kZoomKey = "picture/zoom";
 constexpr const char* kFormulaKey = "picture/formula";
+constexpr const char* kNotationKey = "picture/notation";
+constexpr const char* kNotationA1A2 = "a1a2";
+constexpr const char* kNotationDF = "df";
 
 QSettings UserSettings() {
   return QSettings(AppTitle(), AppTitle());
@@ -38,6 +41,19 @@ FormulaMemory UserFormulaMemory() {
     return v.typeId() == QMetaType::Bool ? v.toBool() : v.toString() == QLatin1String("true");
   };
   m.save = [](bool shown) { UserSettings().setValue(QString::fromLatin1(kFormulaKey), shown); };
+  return m;
+}
+
+NotationMemory UserNotationMemory() {
+  NotationMemory m;
+  m.load = [] {
+    const QString v = UserSettings().value(QString::fromLatin1(kNotationKey)).toString();
+    return v == QLatin1String(kNotationDF) ? Notation::DF : Notation::A1A2;
+  };
+  m.save = [](Notation n) {
+    UserSettings().setValue(QString::fromLatin1(kNotationKey),
+                            QString::fromLatin1(n == Notation::DF ? kNotationDF : kNotationA1A2));
+  };
   return m;
 }
 

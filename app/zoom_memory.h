@@ -1,8 +1,10 @@
-// Where the user's choices of the picture (the zoom, the lens formula) are
-// remembered between sessions.
+// Where the user's choices of the picture (the zoom, the lens formula and
+// its letters) are remembered between sessions.
 #pragma once
 
 #include <functional>
+
+#include "lesson/notation.h"
 
 namespace foko {
 
@@ -27,5 +29,16 @@ struct FormulaMemory {
 
 // Beside the zoom in the user's own preferences (`[picture] formula`).
 FormulaMemory UserFormulaMemory();
+
+// Where the window finds the letters of the formula and the graphs, and
+// keeps the user's choice. Empty functions: a1, a2, nothing remembered.
+struct NotationMemory {
+  std::function<Notation()> load;
+  std::function<void(Notation)> save;
+};
+
+// Beside the zoom in the user's own preferences (`[picture] notation`,
+// `a1a2` or `df`; anything else is a1, a2).
+NotationMemory UserNotationMemory();
 
 }  // namespace foko

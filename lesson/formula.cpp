@@ -1,17 +1,28 @@
 #include "lesson/formula.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
+#include <string_view>
 #include <utility>
 
 #include "scene/real.h"
 #include "scene/solve.h"
+#include "util/decimal.h"
+#include "util/rational.h"
 
 namespace foko {
 namespace {
 
 // A typeset minus: a hyphen is shorter and sits low.
 constexpr const char* kMinus = "−";
+constexpr const char* kEquals = "=";
+constexpr const char* kApprox = "≈";
+
+// How many levels of digits a length is tried with before a row that does
+// not check says "≈" (see LengthDigits::Places).
+constexpr int kLevels = 12;
 
 FormulaPiece Word(std::string text) {
   return {std::move(text), {}, {}};
@@ -21,106 +32,328 @@ FormulaPiece Fraction(std::string numerator, std::string denominator) {
   return {{}, std::move(numerator), std::move(denominator)};
 }
 
-// Numbers as the formula writes them: lengths as the panel does, values
-// worked out from them (reciprocals, Г) with two decimals more, since a
-// reciprocal of a length of a few units is a fraction of one.
-struct Numbers {
-  int32_t digits;
-  char separator;
+// How a length can be written: the decimals that write it exactly, judged
+// at the 15 significant digits a double holds for sure (7.5 takes 1, 0.1
+// takes 1, 60/7 takes 14), and those that give it three significant digits.
+struct LengthDigits {
+  int32_t exact = 0;
+  int32_t threeSignificant = 0;
 
-  std::string Signed(double v, int32_t places) const {
-    const std::string magnitude = FormatValue(std::fabs(v), places, separator);
-    return v < 0 ? kMinus + magnitude : magnitude;
-  }
-  std::string Length(double v) const { return Signed(v, digits); }
-  std::string Derived(Real v) const {
-    return Signed(ToDouble(v), std::min(ShownDecimals(digits) + 2, 18));
+  // The decimals at a level of digits. Level 0 is the panel's decimals.
+  // From level 1 on, a length that the panel's decimals do not write
+  // exactly gets at least three significant digits, and each level one
+  // decimal more; a length stops at the decimals that write it exactly
+  // (7,5 at 0 decimals, never 7,50), and at 18.
+  int32_t Places(int level, int32_t panelPlaces) const {
+    if (level == 0 || exact <= panelPlaces) return panelPlaces;
+    return std::min({std::max(panelPlaces, threeSignificant) + level - 1, exact, 18});
   }
 };
 
-std::vector<FormulaPiece> LensLetters() {
-  return {Fraction("1", "F"), Word("="), Fraction("1", "a1"), Word("+"), Fraction("1", "a2")};
+LengthDigits DigitsOf(double v) {
+  const Decimal d = ExactDecimal(std::fabs(v));
+  std::string digits = d.digits;
+  int exponent = d.exponent;
+  constexpr size_t kSure = 15;
+  if (digits.size() > kSure) {
+    const bool up = digits[kSure] >= '5';
+    digits.resize(kSure);
+    if (up) {
+      size_t i = kSure;
+      while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+      if (i > 0) {
+        ++digits[i - 1];
+      } else {
+        digits.insert(digits.begin(), '1');
+        ++exponent;
+      }
+    }
+  }
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  LengthDigits l;
+  l.exact = digits == "0" ? 0 : std::max(0, static_cast<int>(digits.size()) - 1 - exponent);
+  l.threeSignificant = 2 - d.exponent;
+  return l;
+}
+
+// A number as the formula writes it, and its value as written.
+struct Written {
+  std::string text;       // with a typeset minus
+  std::string magnitude;  // without it
+  int32_t places = 0;
+  std::optional<Rational> value;  // none: not a number (never for a finite one)
+  bool Zero() const { return !value || value->IsZero(); }
+};
+
+// Numbers as the formula writes them: lengths as the panel does (more
+// digits where a row needs them), values worked out from the written
+// lengths (reciprocals, Г) with two decimals more, since a reciprocal of a
+// length of a few units is a fraction of one. Worked out exactly from the
+// digits written, as a student who checks the row does.
+struct Numbers {
+  int32_t lengthPlaces;
+  int32_t derivedPlaces;
+  char separator;
+
+  Written Length(double v, int32_t places) const {
+    Written w;
+    w.places = places;
+    w.magnitude = FormatValue(std::fabs(v), w.places, separator);
+    w.text = v < 0 ? kMinus + w.magnitude : w.magnitude;
+    w.value = Rational::FromDecimal(w.text, separator);
+    return w;
+  }
+  std::string Rounded(const Rational& v, int32_t places) const {
+    std::string t = v.Rounded(places, separator);
+    return t.starts_with('-') ? kMinus + t.substr(1) : t;
+  }
+  Written Derived(const Rational& v) const {
+    Written w;
+    w.places = derivedPlaces;
+    w.text = Rounded(v, derivedPlaces);
+    w.magnitude =
+        w.text.starts_with(kMinus) ? w.text.substr(std::string_view(kMinus).size()) : w.text;
+    w.value = Rational::FromDecimal(w.text, separator);
+    return w;
+  }
+};
+
+std::vector<FormulaPiece> LensLetters(const NotationLetters& l) {
+  return {Fraction("1", "F"), Word(kEquals), Fraction("1", l.object), Word("+"),
+          Fraction("1", l.image)};
+}
+
+// The lengths of the lens formula, F signed as the formula takes it.
+struct Distances {
+  Written F, a1, a2;
+};
+
+// What the rows of a scene with an image say at one level of digits for the
+// distances and one for the heights, and whether each checks.
+struct Attempt {
+  Distances d;
+  Written h, himage;              // a segment's heights
+  Written x, y;                   // 1/F and 1/a1 + 1/a2 worked out
+  Written g;                      // Г from the distances
+  bool distancesWritten = false;  // no distance written as 0
+  bool lensChecks = false;        // a2 worked out from F and a1 is the a2 written
+  bool sumChecks = false;         // x and y are the same number
+  bool heightsWritten = false;    // h not written as 0
+  bool heightsCheck = false;      // H/h rounds to g
+};
+
+// A length and how it can be written.
+struct Length {
+  double value;
+  LengthDigits digits;
+};
+
+Length LengthOf(double v) {
+  return {v, DigitsOf(v)};
+}
+
+void TryDistances(const Numbers& n, const Length (&d)[3], const std::array<int32_t, 3>& places,
+                  Attempt& t) {
+  t.d = {n.Length(d[0].value, places[0]), n.Length(d[1].value, places[1]),
+         n.Length(d[2].value, places[2])};
+  t.distancesWritten = !t.d.F.Zero() && !t.d.a1.Zero() && !t.d.a2.Zero();
+  if (!t.distancesWritten) return;
+  const Rational &Fv = *t.d.F.value, &a1v = *t.d.a1.value, &a2v = *t.d.a2.value;
+  // The first row as a student checks it: a2 = F·a1 / (a1 − F) from the
+  // numbers written, rounded to the places of the a2 written.
+  const Rational apart = a1v - Fv;
+  t.lensChecks = !apart.IsZero() && n.Rounded(Fv * a1v / apart, t.d.a2.places) == t.d.a2.text;
+  t.x = n.Derived(Rational(1) / Fv);
+  t.y = n.Derived(Rational(1) / a1v + Rational(1) / a2v);
+  t.sumChecks = t.x.text == t.y.text;
+  t.g = n.Derived(a2v.Abs() / a1v);
+}
+
+void TryHeights(const Numbers& n, const Length (&h)[2], const std::array<int32_t, 2>& places,
+                Attempt& t) {
+  t.h = n.Length(h[0].value, places[0]);
+  t.himage = n.Length(h[1].value, places[1]);
+  t.heightsWritten = !t.h.Zero();
+  t.heightsCheck = t.heightsWritten && t.himage.value &&
+                   n.Derived(*t.himage.value / *t.h.value).text == t.g.text;
+}
+
+// The places of the lengths at each level, each set once: a level that
+// writes the same places as the one before is passed over. visit returns
+// true to stop.
+template <size_t N, typename Visit>
+void EachLevel(const Length (&lengths)[N], int32_t panelPlaces, Visit&& visit) {
+  std::array<int32_t, N> last{};
+  for (int level = 0; level < kLevels; ++level) {
+    std::array<int32_t, N> places;
+    for (size_t i = 0; i < N; ++i) places[i] = lengths[i].digits.Places(level, panelPlaces);
+    if (level > 0 && places == last) continue;
+    last = places;
+    if (visit(level, places)) return;
+  }
+}
+
+// The digits of a scene with an image. The distances take the first level
+// at which the rows of the lens formula check, else the last tried (its
+// numbers come nearest; the rows say "≈"). Then the heights take the first
+// level at which Г's row checks, else level 1 (three significant digits).
+// A row that checks with the panel's digits so keeps them: Г's row never
+// adds digits to the distances the rows above it show, since Г is worked
+// out from those. None when no level writes the distances without a 0
+// (lengths too small for 18 decimals).
+std::optional<Attempt> ChooseDigits(const Numbers& n, double F, double a1, double a2, bool segment,
+                                    double h, double himage) {
+  const Length distances[3] = {LengthOf(F), LengthOf(a1), LengthOf(a2)};
+  std::optional<Attempt> chosen, written;
+  EachLevel(distances, n.lengthPlaces, [&](int, const std::array<int32_t, 3>& places) {
+    Attempt t;
+    TryDistances(n, distances, places, t);
+    if (!t.distancesWritten) return false;
+    written = t;
+    if (!t.lensChecks || !t.sumChecks) return false;
+    chosen = std::move(t);
+    return true;
+  });
+  if (!chosen) chosen = written;
+  if (!chosen || !segment) return chosen;
+  const Length heights[2] = {LengthOf(h), LengthOf(himage)};
+  Attempt t = *chosen;
+  bool checks = false;
+  EachLevel(heights, n.lengthPlaces, [&](int, const std::array<int32_t, 2>& places) {
+    TryHeights(n, heights, places, t);
+    return checks = t.heightsCheck;
+  });
+  if (!checks) {
+    // Beyond the panel's digits, three significant ones at least.
+    TryHeights(
+        n, heights,
+        {heights[0].digits.Places(1, n.lengthPlaces), heights[1].digits.Places(1, n.lengthPlaces)},
+        t);
+    if (!t.heightsWritten)
+      EachLevel(heights, n.lengthPlaces, [&](int, const std::array<int32_t, 2>& places) {
+        TryHeights(n, heights, places, t);
+        return t.heightsWritten;
+      });
+  }
+  return t;
 }
 
 }  // namespace
 
-FormulaContent ComposeFormula(const TScene& s, bool IsSegment, char decimalSeparator) {
-  const Numbers n{s.Digits, decimalSeparator};
+FormulaContent ComposeFormula(const TScene& s, bool IsSegment, char decimalSeparator,
+                              Notation notation) {
+  const NotationLetters letters = LettersOf(notation);
+  const std::string object = letters.object, image = letters.image;
+  const int32_t places = ShownDecimals(s.Digits);
+  const Numbers n{places, std::min(places + 2, 18), decimalSeparator};
   FormulaContent out;
-  out.rows.push_back({LensLetters(), {}});
+  out.rows.push_back({LensLetters(letters), {}});
   // The first row's numbers; set before any further row is added.
   auto lensNumbers = [&out](std::vector<FormulaPiece> pieces) {
     out.rows.front().numbers = std::move(pieces);
   };
+  auto finish = [&out, notation] { out.notes.push_back(SignConvention(notation)); };
 
-  if (!(s.F > 0) || !(s.A1 >= 0)) {
-    // A focal length typed as 0 or below: the panel shows it, the formula
-    // has nothing to say about it.
-    out.notes.push_back("Модуль фокусного расстояния |F| должен быть больше нуля");
-    out.notes.push_back(kSignConvention);
+  if (!FocalLengthUsable(s.F) || !(s.A1 >= 0)) {
+    // A focal length typed as 0 or below: the picture draws it mirrored,
+    // the formula does not build on it.
+    out.notes.push_back(kFocalLengthWithoutSign);
+    finish();
+    return out;
+  }
+
+  if (s.A1 == 0) {
+    // Both reciprocals grow without bound as the object comes to the lens;
+    // the construction puts the image onto the object.
+    const std::string both = object + " = 0, " + image + " = 0: ";
+    out.notes.push_back(both + (IsSegment ? "изображение совпадает с предметом, Г = 1"
+                                          : "изображение совпадает с точкой A"));
+    out.notes.push_back("1/" + object + " и 1/" + image + " не определены — формула неприменима");
+    finish();
     return out;
   }
 
   const bool converging = s.LensSign != '-';
   const double F = converging ? s.F : -s.F;  // signed, as the formula takes it
-  const std::string a1 = n.Length(s.A1);
 
-  if (s.A1 == 0) {
-    // Both reciprocals grow without bound as the object comes to the lens;
-    // the construction puts the image onto the object.
-    out.notes.push_back(IsSegment ? "a1 = 0, a2 = 0: изображение совпадает с предметом, Г = 1"
-                                  : "a1 = 0, a2 = 0: изображение совпадает с точкой A");
-    out.notes.push_back("1/a1 и 1/a2 не определены — формула неприменима");
-    out.notes.push_back(kSignConvention);
+  // F and a1 at the first level that writes neither as 0.
+  auto givenDistances = [&]() -> std::optional<std::pair<Written, Written>> {
+    const Length given[2] = {LengthOf(F), LengthOf(s.A1)};
+    std::optional<std::pair<Written, Written>> out;
+    EachLevel(given, places, [&](int, const std::array<int32_t, 2>& p) {
+      Written f = n.Length(F, p[0]), a1 = n.Length(s.A1, p[1]);
+      if (f.Zero() || a1.Zero()) return false;
+      out = std::make_pair(std::move(f), std::move(a1));
+      return true;
+    });
     return out;
-  }
+  };
 
   if (converging && s.A1 == s.F) {
     // In the front focus the refracted rays run parallel: 1/a2 = 0.
-    lensNumbers(
-        {Fraction("1", n.Length(F)), Word("="), Fraction("1", a1), Word("+"), Fraction("1", "a2")});
-    const Real rest = 1 / Real{F} - 1 / Real{s.A1};
-    out.rows.push_back({{},
-                        {Fraction("1", "a2"), Word("="), Word(n.Derived(1 / Real{F})), Word(kMinus),
-                         Word(n.Derived(1 / Real{s.A1})), Word("="), Word(n.Derived(rest))}});
-    out.notes.push_back("a2 → ∞: лучи после линзы параллельны, изображения нет");
-    out.notes.push_back(kSignConvention);
+    if (const auto given = givenDistances()) {
+      const auto& [f, a1] = *given;
+      lensNumbers({Fraction("1", f.text), Word(kEquals), Fraction("1", a1.text), Word("+"),
+                   Fraction("1", image)});
+      const Written x = n.Derived(Rational(1) / *f.value);
+      const Written z = n.Derived(Rational(1) / *a1.value);
+      // The difference of the two numbers written, as a student takes it.
+      const Written rest = n.Derived(*x.value - *z.value);
+      out.rows.push_back({{},
+                          {Fraction("1", image), Word(kEquals), Word(x.text), Word(kMinus),
+                           Word(z.text), Word(kEquals), Word(rest.text)}});
+    }
+    out.notes.push_back(image + " → ∞: лучи после линзы параллельны, изображения нет");
+    finish();
     return out;
   }
 
   if (s.A2 == 0) {
     // No ray met another: the construction has no image to measure.
-    lensNumbers(
-        {Fraction("1", n.Length(F)), Word("="), Fraction("1", a1), Word("+"), Fraction("1", "a2")});
+    if (const auto given = givenDistances())
+      lensNumbers({Fraction("1", given->first.text), Word(kEquals),
+                   Fraction("1", given->second.text), Word("+"), Fraction("1", image)});
     out.notes.push_back("Изображение не построено: h1 = h3 = 0");
-    out.notes.push_back(kSignConvention);
+    finish();
     return out;
   }
 
   const bool virtualImage = NatureOf(s) == ImageNature::Virtual;
   const double a2 = virtualImage ? -s.A2 : s.A2;
-  lensNumbers({Fraction("1", n.Length(F)), Word("="), Fraction("1", a1), Word("+"),
-               Fraction("1", n.Length(a2))});
-  out.rows.push_back(
-      {{},
-       {Word(n.Derived(1 / Real{F})), Word("="), Word(n.Derived(1 / Real{s.A1} + 1 / Real{a2}))}});
-
-  // Г as the ratio of the distances; for a segment also of the heights,
-  // those of AB, or of A'B' when AB has no height. A point has no height.
-  const std::string distances = n.Length(s.A2);
-  const Real g = Real{s.A2} / s.A1;
-  if (IsSegment) {
-    const bool upper = s.H1 > 0;
-    const double h = upper ? s.H1 : s.H3, himage = upper ? s.H2 : s.H4;
-    out.rows.push_back({{Word("Г"), Word("="), Fraction(upper ? "h2" : "h4", upper ? "h1" : "h3"),
-                         Word("="), Fraction("|a2|", "a1")},
-                        {Fraction(n.Length(himage), n.Length(h)), Word("="),
-                         Fraction(distances, a1), Word("="), Word(n.Derived(g))}});
-  } else {
-    out.rows.push_back({{Word("Г"), Word("="), Fraction("|a2|", "a1")},
-                        {Fraction(distances, a1), Word("="), Word(n.Derived(g))}});
+  // Г by the heights of AB, or of A'B' when AB has no height. A point has
+  // no height.
+  const bool upper = s.H1 > 0;
+  const double h = upper ? s.H1 : s.H3, himage = upper ? s.H2 : s.H4;
+  const std::optional<Attempt> t = ChooseDigits(n, F, s.A1, a2, IsSegment, h, himage);
+  if (!t) {
+    // Lengths too small to write with 18 decimals: the formula in letters.
+    finish();
+    return out;
   }
-  out.notes.push_back(kSignConvention);
+  auto sign = [](bool checks) { return Word(checks ? kEquals : kApprox); };
+  lensNumbers({Fraction("1", t->d.F.text), sign(t->lensChecks), Fraction("1", t->d.a1.text),
+               Word("+"), Fraction("1", t->d.a2.text)});
+  out.rows.push_back({{}, {Word(t->x.text), sign(t->sumChecks), Word(t->y.text)}});
+
+  const FormulaPiece distances = Fraction(t->d.a2.magnitude, t->d.a1.text);
+  const std::string absImage = "|" + image + "|";
+  if (IsSegment) {
+    const std::vector<FormulaPiece> heightLetters =
+        notation == Notation::DF
+            ? std::vector<FormulaPiece>{Fraction("H", "h")}
+            : std::vector<FormulaPiece>{Fraction(upper ? "h2" : "h4", upper ? "h1" : "h3")};
+    std::vector<FormulaPiece> row = {Word("Г"), Word(kEquals)};
+    row.insert(row.end(), heightLetters.begin(), heightLetters.end());
+    row.push_back(Word(kEquals));
+    row.push_back(Fraction(absImage, object));
+    out.rows.push_back({std::move(row),
+                        {Fraction(t->himage.text, t->h.text), sign(t->heightsCheck), distances,
+                         Word(kEquals), Word(t->g.text)}});
+  } else {
+    out.rows.push_back({{Word("Г"), Word(kEquals), Fraction(absImage, object)},
+                        {distances, Word(kEquals), Word(t->g.text)}});
+  }
+  finish();
   return out;
 }
 
@@ -135,15 +368,16 @@ struct Advance {
 constexpr Advance kAdvances[] = {
     {U' ', 569},  {U'!', 569},  {U'(', 682},  {U')', 682},  {U'+', 1196}, {U',', 569},
     {U'-', 682},  {U'.', 569},  {U'/', 569},  {U':', 569},  {U';', 569},  {U'<', 1196},
-    {U'=', 1196}, {U'>', 1196}, {U'|', 532},  {U'F', 1251}, {U'a', 1139}, {U'f', 569},
-    {U'h', 1139}, {U'i', 455},  {U'n', 1139}, {U'Г', 1109}, {U'И', 1472}, {U'Ф', 1557},
+    {U'=', 1196}, {U'>', 1196}, {U'|', 532},  {U'F', 1251}, {U'H', 1479}, {U'a', 1139},
+    {U'd', 1139}, {U'f', 569},  {U'h', 1139}, {U'i', 455},  {U'n', 1139}, {U'«', 1139},
+    {U'»', 1139}, {U'Г', 1109}, {U'И', 1472}, {U'Р', 1366}, {U'С', 1479}, {U'Ф', 1557},
     {U'а', 1139}, {U'б', 1173}, {U'в', 1088}, {U'г', 747},  {U'д', 1195}, {U'е', 1139},
     {U'ж', 1370}, {U'з', 939},  {U'и', 1144}, {U'й', 1144}, {U'к', 896},  {U'л', 1195},
     {U'м', 1408}, {U'н', 1131}, {U'о', 1139}, {U'п', 1109}, {U'р', 1139}, {U'с', 1024},
     {U'т', 938},  {U'у', 1024}, {U'ф', 1685}, {U'х', 1024}, {U'ц', 1173}, {U'ч', 1067},
     {U'ш', 1643}, {U'щ', 1685}, {U'ъ', 1280}, {U'ы', 1472}, {U'ь', 1067}, {U'э', 1045},
     {U'ю', 1536}, {U'я', 1109}, {U'ё', 1139}, {U'—', 2048}, {U'→', 2048}, {U'−', 1196},
-    {U'∞', 1460},
+    {U'∞', 1460}, {U'≈', 1124},
 };
 constexpr int kDigitUnits = 1139;
 constexpr int kUnitsPerEm = 2048;
@@ -207,7 +441,8 @@ int32_t PiecesWidth(const std::vector<FormulaPiece>& pieces, size_t end, const R
 
 size_t FirstEquals(const std::vector<FormulaPiece>& pieces) {
   for (size_t i = 0; i < pieces.size(); ++i)
-    if (!pieces[i].IsFraction() && pieces[i].text == "=") return i;
+    if (!pieces[i].IsFraction() && (pieces[i].text == kEquals || pieces[i].text == kApprox))
+      return i;
   return pieces.size();
 }
 
@@ -341,8 +576,9 @@ void DrawFormula(Canvas& c, const FormulaLayout& layout) {
   c.Flush();
 }
 
-void RisFormula(Canvas& c, const TScene& s, bool IsSegment, char decimalSeparator) {
-  const FormulaContent content = ComposeFormula(s, IsSegment, decimalSeparator);
+void RisFormula(Canvas& c, const TScene& s, bool IsSegment, char decimalSeparator,
+                Notation notation) {
+  const FormulaContent content = ComposeFormula(s, IsSegment, decimalSeparator, notation);
   const std::vector<FormulaBox> panel =
       PanelBoxes(ComposeInfo(s, IsSegment, decimalSeparator), c.Width());
   DrawFormula(c, LayOutFormula(content, c.Width(), c.Height(), panel));
@@ -350,7 +586,8 @@ void RisFormula(Canvas& c, const TScene& s, bool IsSegment, char decimalSeparato
 
 void FormulaOverlay::DrawOver(const LessonPicture& picture, const TScene& scene,
                               Canvas& canvas) const {
-  RisFormula(canvas, scene, !picture.controls.SpeedButton4Down, picture.decimalSeparator);
+  RisFormula(canvas, scene, !picture.controls.SpeedButton4Down, picture.decimalSeparator,
+             notation_);
 }
 
 }  // namespace foko

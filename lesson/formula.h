@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lesson/notation.h"
 #include "lesson/picture.h"
 #include "scene/canvas.h"
 #include "scene/info_panel.h"
@@ -43,15 +44,29 @@ struct FormulaContent {
   std::vector<std::string> notes;
 };
 
-// The sign convention of the school textbooks, the overlay's last line.
-inline constexpr const char* kSignConvention =
-    "a2 < 0 — изображение мнимое; F < 0 — линза рассеивающая";
-
 // What the overlay says for the scene as the last redraw left it (A2, H2, H4
-// as the construction found them). Lengths are written as the panel writes
-// them (FormatValue with Digits), with a minus for a virtual image's a2 and a
-// diverging lens's F; reciprocals and Г carry two decimals more.
-FormulaContent ComposeFormula(const TScene& s, bool IsSegment, char decimalSeparator);
+// as the construction found them), in the letters of the notation.
+//
+// Every row can be checked by hand: a student who works a row out from the
+// numbers written in it and above it gets the number written, to its last
+// digit, or the row says "≈" instead of "=". The first row checks when a2,
+// worked out from the F and a1 written (a2 = F·a1 / (a1 − F)) and rounded to
+// the places of the a2 written, is the a2 written; the second when 1/F and
+// 1/a1 + 1/a2, worked out from the lengths written and rounded, are the
+// same number; Г is worked out from the distances written, and "h2/h1 ="
+// checks when h2/h1 rounds to it. Lengths are written as the panel writes
+// them (FormatValue with Digits), with a minus for a virtual image's a2 and
+// a diverging lens's F; where a row would not check, or a length under a
+// bar would be written as 0, the lengths get more digits: first at least
+// three significant ones, then one decimal more at a time, a few times at
+// most, a length that is exact with fewer decimals staying exact (7,5, not
+// 7,50). The distances get them first, the heights after. Reciprocals and Г
+// carry two decimals more than the panel.
+//
+// A focal length of 0 or below (typed with a sign) gets the formula in
+// letters and kFocalLengthWithoutSign.
+FormulaContent ComposeFormula(const TScene& s, bool IsSegment, char decimalSeparator,
+                              Notation notation = Notation::A1A2);
 
 // Point sizes of the formula's rows and of the notes.
 inline constexpr int kFormulaPointSize = 10;
@@ -102,12 +117,17 @@ FormulaLayout LayOutFormula(const FormulaContent& content, int width, int height
 void DrawFormula(Canvas& c, const FormulaLayout& layout);
 
 // All of the above for the picture just drawn on the canvas.
-void RisFormula(Canvas& c, const TScene& s, bool IsSegment, char decimalSeparator);
+void RisFormula(Canvas& c, const TScene& s, bool IsSegment, char decimalSeparator,
+                Notation notation = Notation::A1A2);
 
 // The formula over the lesson picture, when it shows the whole scene.
 class FormulaOverlay : public PictureOverlay {
  public:
+  explicit FormulaOverlay(Notation notation = Notation::A1A2) : notation_(notation) {}
   void DrawOver(const LessonPicture& picture, const TScene& scene, Canvas& canvas) const override;
+
+ private:
+  Notation notation_;
 };
 
 }  // namespace foko

@@ -187,10 +187,10 @@ void Note(Canvas& c, const GraphPanel& p, double x, double y, int dx, int dy, TC
 
 // The asymptote a1 = F, dotted, named at its foot on the right, where
 // neither curve comes near.
-void DrawA1Asymptote(Canvas& c, const GraphPanel& p, TColor color) {
+void DrawA1Asymptote(Canvas& c, const GraphPanel& p, TColor color, const std::string& object) {
   SetPen(c, {color, 1, PenStyle::psDot});
   Line(c, p, 1, p.y.lo, 1, p.y.hi);
-  Note(c, p, 1, p.y.lo, 4, -kRow - 2, color, "a1 = F");
+  Note(c, p, 1, p.y.lo, 4, -kRow - 2, color, object + " = F");
 }
 
 // The scene's point; one beyond the plot stays on its edge, hollow.
@@ -300,32 +300,39 @@ std::vector<Polyline> SampleCurve(double (*f)(bool, double), bool converging, do
   return pieces;
 }
 
-GraphScene GraphSceneOf(const TScene& s, char decimalSeparator) {
+GraphScene GraphSceneOf(const TScene& s, char decimalSeparator, Notation notation) {
   GraphScene g;
-  if (!(s.F > 0) || !std::isfinite(s.F)) return g;
-  g.shown = true;
+  g.notation = notation;
   g.converging = s.LensSign != '-';
+  if (!FocalLengthUsable(s.F)) {
+    // Drawn mirrored in the picture; the graphs do not build on it.
+    g.note = kFocalLengthWithoutSign;
+    return g;
+  }
+  g.shown = true;
+  const NotationLetters letters = LettersOf(notation);
+  const std::string object = letters.object, image = letters.image;
   const Real F = s.F, A1 = s.A1;
   g.u = static_cast<double>(A1 / F);
   const int32_t gammaDigits =
       (s.Digits >= 0 && s.Digits <= 18) ? std::min(18, s.Digits + 2) : s.Digits;
   auto value = [&](double v) { return FormatValue(v, s.Digits, decimalSeparator); };
-  g.values = "F = " + value(g.converging ? s.F : -s.F) + "; a1 = " + value(s.A1) + "; ";
+  g.values = "F = " + value(g.converging ? s.F : -s.F) + "; " + object + " = " + value(s.A1) + "; ";
   const ImageNature nature = NatureOf(s);
   const bool atFocus = nature == ImageNature::None;
   if (s.A1 == 0) {
     // The image stands where the object does, as large.
     g.v = 0;
     g.gamma = 1;
-    g.values += "a2 = " + value(0);
+    g.values += image + " = " + value(0);
   } else if (s.A2 > 0) {
     const bool virtualImage = nature == ImageNature::Virtual;
     const double a2 = virtualImage ? -s.A2 : s.A2;
     g.v = static_cast<double>(Real{a2} / F);
     g.gamma = static_cast<double>(Real{s.A2} / A1);
-    g.values += "a2 = " + value(a2);
+    g.values += image + " = " + value(a2);
   } else if (atFocus) {
-    g.values += "a2 → ∞ (изображения нет)";
+    g.values += image + " → ∞ (изображения нет)";
   } else {
     g.values += "изображение не построено";
   }
@@ -336,11 +343,20 @@ GraphScene GraphSceneOf(const TScene& s, char decimalSeparator) {
   return g;
 }
 
+GraphScene CurvesOnly(const GraphScene& scene) {
+  GraphScene g;
+  g.converging = scene.converging;
+  g.notation = scene.notation;
+  return g;
+}
+
 void DrawGraphs(Canvas& c, const GraphLayout& l, const GraphScene& scene) {
   c.Clear();
   const GraphPanel& d = l.distance;
   const GraphPanel& m = l.magnification;
-  const bool conv = !scene.shown || scene.converging;
+  const bool conv = scene.converging;
+  const NotationLetters letters = LettersOf(scene.notation);
+  const std::string object = letters.object, image = letters.image;
   const TColor convColor = conv ? kCurrentLens : kOtherLens;
   const TColor divColor = conv ? kOtherLens : kCurrentLens;
   const Pen convPen{convColor, conv ? 2 : 1, PenStyle::psSolid};
@@ -348,15 +364,20 @@ void DrawGraphs(Canvas& c, const GraphLayout& l, const GraphScene& scene) {
 
   // Titles and the scene's numbers above each plot.
   SetFont(c, kBlack, true);
-  c.Text(d.x.from, 4, "Расстояние до изображения: 1/F = 1/a1 + 1/a2");
-  c.Text(m.x.from, FrameOf(d).bottom + 22, "Увеличение: Г = h2/h1 = |a2|/a1");
+  c.Text(d.x.from, 4, "Расстояние до изображения: 1/F = 1/" + object + " + 1/" + image);
+  c.Text(m.x.from, FrameOf(d).bottom + 22,
+         scene.notation == Notation::DF ? "Увеличение: Г = H/h = |f|/d"
+                                        : "Увеличение: Г = h2/h1 = |a2|/a1");
   if (scene.shown) {
     SetFont(c, kScenePoint, false);
     c.Text(d.x.from, 4 + kRow, scene.values);
     c.Text(m.x.from, FrameOf(d).bottom + 22 + kRow, scene.gammaValues);
+  } else if (!scene.note.empty()) {
+    SetFont(c, kScenePoint, false);
+    c.Text(d.x.from, 4 + kRow, scene.note);
   }
 
-  DrawAxes(c, d, "a2/|F|");
+  DrawAxes(c, d, (image + "/|F|").c_str());
   DrawAxes(c, m, "Г");
 
   // Which images lie where.
@@ -371,16 +392,16 @@ void DrawGraphs(Canvas& c, const GraphLayout& l, const GraphScene& scene) {
   // Asymptotes: a1 = F and a2 = F of the converging lens, a2 = F (F < 0)
   // of the diverging one; the current lens's drawn over the other's.
   auto convAsymptotes = [&] {
-    DrawA1Asymptote(c, d, convColor);
-    DrawA1Asymptote(c, m, convColor);
+    DrawA1Asymptote(c, d, convColor, object);
+    DrawA1Asymptote(c, m, convColor, object);
     SetPen(c, {convColor, 1, PenStyle::psDot});
     Line(c, d, d.x.lo, 1, d.x.hi, 1);
-    Note(c, d, 0, 1, 4, -kRow - 1, convColor, "a2 = F");
+    Note(c, d, 0, 1, 4, -kRow - 1, convColor, image + " = F");
   };
   auto divAsymptotes = [&] {
     SetPen(c, {divColor, 1, PenStyle::psDot});
     Line(c, d, d.x.lo, -1, d.x.hi, -1);
-    Note(c, d, 8.6, -1, 0, 3, divColor, "a2 = F");
+    Note(c, d, 8.6, -1, 0, 3, divColor, image + " = F");
   };
   auto convCurves = [&] {
     DrawCurve(c, d, ImageDistanceRatio, true, convPen);
@@ -414,9 +435,9 @@ void DrawGraphs(Canvas& c, const GraphLayout& l, const GraphScene& scene) {
 
   // Under the lower plot: what the a1 axis carries, and the signs.
   SetFont(c, kBlack, true);
-  c.Text(m.x.from, l.height - 38, "a1/|F| — расстояние до предмета в фокусных расстояниях");
+  c.Text(m.x.from, l.height - 38, object + "/|F| — расстояние до предмета в фокусных расстояниях");
   SetFont(c, kNote, false);
-  c.Text(m.x.from, l.height - 22, "Знаки: a2 < 0 — изображение мнимое; F < 0 — линза рассеивающая");
+  c.Text(m.x.from, l.height - 22, "Знаки: " + SignConvention(scene.notation));
 }
 
 }  // namespace foko

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "lesson/notation.h"
 #include "scene/canvas.h"
 #include "scene/controls.h"
 #include "scene/scene.h"
@@ -79,8 +80,12 @@ std::vector<Polyline> SampleCurve(double (*f)(bool, double), bool converging, do
 // The current scene as the graphs show it, from the scene the last redraw
 // computed.
 struct GraphScene {
-  bool shown = false;           // false: no scene yet, the curves alone
-  bool converging = true;       // which lens's curves are drawn in full colour
+  bool shown = false;                  // false: the curves alone
+  bool converging = true;              // which lens's curves are drawn in full colour
+  Notation notation = Notation::A1A2;  // the letters of the titles and numbers
+  // Without a point: a line said where the numbers stand (F typed with a
+  // sign), or nothing.
+  std::string note;
   double u = 0;                 // a1 / |F|
   std::optional<double> v;      // a2 / |F|; none where there is no image
   std::optional<double> gamma;  // Г; none likewise
@@ -91,8 +96,13 @@ struct GraphScene {
 
 // a2 takes its sign from the kind of image (virtual: negative), F from the
 // lens. An object at F of a converging lens has no image ("a2 → ∞"); one
-// whose construction found none (heights 0) likewise shows no point.
-GraphScene GraphSceneOf(const TScene& s, char decimalSeparator);
+// whose construction found none (heights 0) likewise shows no point. F
+// typed at 0 or below shows no point but kFocalLengthWithoutSign.
+GraphScene GraphSceneOf(const TScene& s, char decimalSeparator, Notation notation = Notation::A1A2);
+
+// The scene while a task asks where the image is: the curves alone, the
+// task's lens in colour, no point, no line where a1 stands, no numbers.
+GraphScene CurvesOnly(const GraphScene& scene);
 
 // The whole picture: both plots with grid, axes, asymptotes, curves, the
 // scene's point and the texts. Starts by clearing the canvas.

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <limits>
 #include <string>
 
 namespace foko {
@@ -71,6 +72,19 @@ inline constexpr bool kStartPointObject = false;       // SpeedButton3 (segment)
 // «Л. 1» … «Л. 5» ticked, the labels and «Т. O» not.
 inline constexpr CheckSet kStartChecks{
     {true, true, true, true, true, false, false, false, false, false}};
+
+// F is typed without a sign, and the lens buttons choose the kind. A value
+// of zero or below is drawn as typed (the scene mirrored), but the lesson's
+// tools (the formula, the graphs, the tasks) do not build on it: they say
+// this line instead, and so does the hint of the F field.
+inline constexpr const char* kFocalLengthWithoutSign =
+    "F вводится без знака: вид линзы задают кнопки «Собирающая» и «Рассеивающая»";
+
+// Whether the lesson's tools can build on a focal length as read from the
+// F field (a NaN or an infinity is not).
+inline constexpr bool FocalLengthUsable(double F) {
+  return F > 0 && F <= std::numeric_limits<double>::max();
+}
 
 // What the main window's controls hold, as read at the moment of a redraw.
 struct SceneControls {

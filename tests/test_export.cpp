@@ -345,7 +345,8 @@ TEST_F(ExportWindow, RightButtonMenuAndShortcuts) {
           QStringLiteral("Положение предмета "), QStringLiteral("Открыть сцену… Ctrl+O"),
           QStringLiteral("Сохранить сцену… Ctrl+Shift+S"), QStringLiteral("По шагам F6"),
           QStringLiteral("Проверь себя F7"), QStringLiteral("Формула линзы F8"),
-          QStringLiteral("Графики F9"), QStringLiteral("Карточки заданий... Ctrl+Shift+P")}));
+          QStringLiteral("Графики F9"), QStringLiteral("Обозначения "),
+          QStringLiteral("Карточки заданий... Ctrl+Shift+P")}));
 
   QClipboard* clipboard = QGuiApplication::clipboard();
 

@@ -4,12 +4,15 @@
 #include <QString>
 #include <algorithm>
 #include <clocale>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lesson/formula.h"
 #include "render/qt_style.h"
 #include "scene/redraw.h"
+#include "scene/solve.h"
 #include "tests/support/recording_canvas.h"
 
 namespace foko {
@@ -61,7 +64,7 @@ using ComposeFormulaTest = LocalePinned;
 
 TEST_F(ComposeFormulaTest, ScenesAndTheirSpecialCases) {
   const std::string lens = "[1/F] = [1/a1] + [1/a2]";
-  const std::string convention = kSignConvention;
+  const std::string convention = SignConvention(Notation::A1A2);
   struct Case {
     const char* name;
     TScene scene;
@@ -72,8 +75,18 @@ TEST_F(ComposeFormulaTest, ScenesAndTheirSpecialCases) {
   };
   TScene digits0 = Scene('+', 15, 7.5, 15, 7.5);
   digits0.Digits = 0;
+  TScene digits0at2F = Scene('+', 10, 10, 15, 15);
+  digits0at2F.Digits = 0;
+  TScene digits0inside = Scene('+', 2.4, 2.4 * 5 / 2.6, 16.8, 16.8 * 5 / 2.6);
+  digits0inside.Digits = 0;
+  TScene smallF = Scene('+', 0.002, 0.1 / 49, 15, 15 * 0.1 / 0.098);
+  smallF.F = 0.1;
+  smallF.Digits = 0;
   TScene zeroF = Scene('+', 0, 0);
   zeroF.F = 0;
+  // As the construction leaves a mirrored scene: a1 = 3F < 0.
+  TScene negativeF = Scene('+', -15, 7.5, 15, 7.5);
+  negativeF.F = -5;
   const Case cases[] = {
       {"converging, beyond 2F (the start)",
        Scene('+', 15, 7.5, 15, 7.5),
@@ -150,19 +163,63 @@ TEST_F(ComposeFormulaTest, ScenesAndTheirSpecialCases) {
        ',',
        {lens + " ‖ [1/5,00] = [1/15,00] + [1/a2]"},
        {"Изображение не построено: h1 = h3 = 0", convention}},
-      {"no decimals, a point for the separator",
+      {"no decimals: a2 = 7,5 exactly, not 8, a point for the separator",
        digits0,
        true,
        '.',
-       {lens + " ‖ [1/5] = [1/15] + [1/8]", " ‖ 0.20 = 0.20",
-        "Г = [h2/h1] = [|a2|/a1] ‖ [8/15] = [8/15] = 0.50"},
+       {lens + " ‖ [1/5] = [1/15] + [1/7.5]", " ‖ 0.20 = 0.20",
+        "Г = [h2/h1] = [|a2|/a1] ‖ [7.5/15] = [7.5/15] = 0.50"},
        {convention}},
-      {"F typed as 0",
-       zeroF,
+      {"no decimals at 2F: exact with the panel's digits, as they were",
+       digits0at2F,
+       true,
+       ',',
+       {lens + " ‖ [1/5] = [1/10] + [1/10]", " ‖ 0,20 = 0,20",
+        "Г = [h2/h1] = [|a2|/a1] ‖ [15/15] = [10/10] = 1,00"},
+       {convention}},
+      {"diverging at 2F: a2 = −3,333, so that 1/10 − 1/3,333 gives −0,2000",
+       Scene('-', 10, 10.0 / 3, 15, 5),
+       true,
+       ',',
+       {lens + " ‖ [1/−5,00] = [1/10,00] + [1/−3,333]", " ‖ −0,2000 = −0,2000",
+        "Г = [h2/h1] = [|a2|/a1] ‖ [5,00/15,00] = [3,333/10,00] = 0,3333"},
+       {convention}},
+      {"a1 = 2,4F: the lens rows check with the panel's digits and keep them; Г is worked "
+       "out from them and the heights only come near it",
+       Scene('+', 12, 60.0 / 7, 15, 75.0 / 7),
+       true,
+       ',',
+       {lens + " ‖ [1/5,00] = [1/12,00] + [1/8,57]", " ‖ 0,2000 = 0,2000",
+        "Г = [h2/h1] = [|a2|/a1] ‖ [10,71/15,00] ≈ [8,57/12,00] = 0,7142"},
+       {convention}},
+      {"a1 = F/50: a2 to the digits that give 0,2000 again, never 1/−0,10",
+       Scene('+', 0.1, 5.0 / 49, 15, 750.0 / 49),
+       true,
+       ',',
+       {lens + " ‖ [1/5,00] = [1/0,10] + [1/−0,102041]", " ‖ 0,2000 = 0,2000",
+        "Г = [h2/h1] = [|a2|/a1] ‖ [15,306/15,00] = [0,102041/0,10] = 1,0204"},
+       {convention}},
+      {"F = 0,1 with no decimals: no 0 under a bar",
+       smallF,
+       true,
+       ',',
+       {lens + " ‖ [1/0,1] = [1/0,002] + [1/−0,0020408]", " ‖ 10,00 = 10,00",
+        "Г = [h2/h1] = [|a2|/a1] ‖ [15,3/15] = [0,0020408/0,002] = 1,02"},
+       {convention}},
+      {"no decimals, heights that cannot come to Г: three significant digits, not 32/17",
+       digits0inside,
+       true,
+       ',',
+       {lens + " ‖ [1/5] = [1/2,4] + [1/−4,62]", " ‖ 0,20 = 0,20",
+        "Г = [h2/h1] = [|a2|/a1] ‖ [32,3/16,8] ≈ [4,62/2,4] = 1,93"},
+       {convention}},
+      {"F typed as 0", zeroF, true, ',', {lens + " ‖ "}, {kFocalLengthWithoutSign, convention}},
+      {"F typed as −5: drawn mirrored, the formula does not build on it",
+       negativeF,
        true,
        ',',
        {lens + " ‖ "},
-       {"Модуль фокусного расстояния |F| должен быть больше нуля", convention}},
+       {kFocalLengthWithoutSign, convention}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -170,6 +227,272 @@ TEST_F(ComposeFormulaTest, ScenesAndTheirSpecialCases) {
     EXPECT_EQ(Written(f), c.rows);
     EXPECT_EQ(f.notes, c.notes);
   }
+}
+
+// d, f as the 11th-grade textbooks write them: the same numbers and signs
+// under other letters, H/h for either half of the segment.
+TEST_F(ComposeFormulaTest, InTheTextbooksLettersDAndF) {
+  const std::string lens = "[1/F] = [1/d] + [1/f]";
+  const std::string convention = "f < 0 — изображение мнимое; F < 0 — линза рассеивающая";
+  EXPECT_EQ(SignConvention(Notation::DF), convention);
+  struct Case {
+    const char* name;
+    TScene scene;
+    bool segment;
+    std::vector<std::string> rows;
+    std::vector<std::string> notes;
+  };
+  TScene zeroF = Scene('+', 0, 0);
+  zeroF.F = 0;
+  const Case cases[] = {
+      {"converging, beyond 2F",
+       Scene('+', 15, 7.5, 15, 7.5),
+       true,
+       {lens + " ‖ [1/5,00] = [1/15,00] + [1/7,50]", " ‖ 0,2000 = 0,2000",
+        "Г = [H/h] = [|f|/d] ‖ [7,50/15,00] = [7,50/15,00] = 0,5000"},
+       {convention}},
+      {"A'B' only: still H/h",
+       Scene('+', 15, 7.5, 0, 0, 10, 5),
+       true,
+       {lens + " ‖ [1/5,00] = [1/15,00] + [1/7,50]", " ‖ 0,2000 = 0,2000",
+        "Г = [H/h] = [|f|/d] ‖ [5,00/10,00] = [7,50/15,00] = 0,5000"},
+       {convention}},
+      {"diverging, a point: f < 0, F < 0",
+       Scene('-', 15, 3.75, 15),
+       false,
+       {lens + " ‖ [1/−5,00] = [1/15,00] + [1/−3,75]", " ‖ −0,2000 = −0,2000",
+        "Г = [|f|/d] ‖ [3,75/15,00] = 0,2500"},
+       {convention}},
+      {"at F: f → ∞",
+       Scene('+', 5, 0, 15, 0),
+       true,
+       {lens + " ‖ [1/5,00] = [1/5,00] + [1/f]", " ‖ [1/f] = 0,2000 − 0,2000 = 0,0000"},
+       {"f → ∞: лучи после линзы параллельны, изображения нет", convention}},
+      {"at the lens",
+       Scene('+', 0, 0, 15, 15),
+       true,
+       {lens + " ‖ "},
+       {"d = 0, f = 0: изображение совпадает с предметом, Г = 1",
+        "1/d и 1/f не определены — формула неприменима", convention}},
+      {"F typed as 0", zeroF, true, {lens + " ‖ "}, {kFocalLengthWithoutSign, convention}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const FormulaContent f = ComposeFormula(c.scene, c.segment, ',', Notation::DF);
+    EXPECT_EQ(Written(f), c.rows);
+    EXPECT_EQ(f.notes, c.notes);
+    // The numbers are those of the panel's letters.
+    const FormulaContent a = ComposeFormula(c.scene, c.segment, ',', Notation::A1A2);
+    ASSERT_EQ(a.rows.size(), f.rows.size());
+    for (size_t i = 0; i < f.rows.size(); ++i) {
+      std::string numbers = Written(f.rows[i].numbers);
+      for (size_t at; (at = numbers.find("/f]")) != std::string::npos;)
+        numbers.replace(at, 3, "/a2]");
+      EXPECT_EQ(numbers, Written(a.rows[i].numbers));
+    }
+  }
+}
+
+// Exact decimal arithmetic of the test's own, to check the rows as a student
+// would: a number as written is m / 10^p, kept in 128-bit integers. An
+// overflow fails the test rather than let a row pass unchecked.
+__extension__ typedef __int128 Wide;
+
+Wide Checked(bool overflow, Wide result) {
+  if (overflow) ADD_FAILURE() << "beyond 128 bits";
+  return overflow ? 0 : result;
+}
+Wide Mul(Wide a, Wide b) {
+  Wide r = 0;
+  const bool overflow = __builtin_mul_overflow(a, b, &r);
+  return Checked(overflow, r);
+}
+Wide Add(Wide a, Wide b) {
+  Wide r = 0;
+  const bool overflow = __builtin_add_overflow(a, b, &r);
+  return Checked(overflow, r);
+}
+Wide PowerOfTen(int p) {
+  Wide r = 1;
+  for (int i = 0; i < p; ++i) r = Mul(r, 10);
+  return r;
+}
+Wide Gcd(Wide a, Wide b) {
+  a = a < 0 ? -a : a;
+  b = b < 0 ? -b : b;
+  while (b != 0) a = std::exchange(b, a % b);
+  return a == 0 ? 1 : a;
+}
+
+// A number as written: m / 10^places.
+struct WrittenNumber {
+  Wide m = 0;
+  int places = 0;
+  bool operator==(const WrittenNumber&) const = default;
+};
+
+// "−0,102041" (a typeset minus, the comma) as written; none for letters.
+std::optional<WrittenNumber> Parse(std::string text) {
+  bool negative = false;
+  if (text.rfind("−", 0) == 0) {
+    negative = true;
+    text.erase(0, std::string("−").size());
+  }
+  WrittenNumber w;
+  bool point = false, digits = false;
+  for (const char ch : text) {
+    if (ch == ',' && !point) {
+      point = true;
+    } else if (ch >= '0' && ch <= '9') {
+      w.m = Add(Mul(w.m, 10), ch - '0');
+      digits = true;
+      if (point) ++w.places;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (!digits) return std::nullopt;
+  if (negative) w.m = -w.m;
+  return w;
+}
+
+struct Ratio {
+  Wide num, den;  // den ≠ 0
+};
+Ratio Reduced(Wide num, Wide den) {
+  const Wide g = Gcd(num, den);
+  return den < 0 ? Ratio{-num / g, -den / g} : Ratio{num / g, den / g};
+}
+Ratio Of(const WrittenNumber& w) {
+  return Reduced(w.m, PowerOfTen(w.places));
+}
+Ratio operator+(Ratio a, Ratio b) {
+  return Reduced(Add(Mul(a.num, b.den), Mul(b.num, a.den)), Mul(a.den, b.den));
+}
+Ratio operator-(Ratio a, Ratio b) {
+  return a + Ratio{-b.num, b.den};
+}
+Ratio operator*(Ratio a, Ratio b) {
+  return Reduced(Mul(a.num, b.num), Mul(a.den, b.den));
+}
+Ratio operator/(Ratio a, Ratio b) {
+  return Reduced(Mul(a.num, b.den), Mul(a.den, b.num));
+}
+Ratio Abs(Ratio a) {
+  return {a.num < 0 ? -a.num : a.num, a.den};
+}
+
+// Whether r rounded to w's places, a half away from zero, is w.
+bool RoundsTo(Ratio r, const WrittenNumber& w) {
+  const Wide scaled = Mul(Mul(2, r.num), PowerOfTen(w.places));  // 2·r·10^p·den
+  const Wide lo = Mul(2 * w.m - 1, r.den), hi = Mul(2 * w.m + 1, r.den);
+  if (w.m > 0) return lo <= scaled && scaled < hi;
+  if (w.m < 0) return lo < scaled && scaled <= hi;
+  return lo < scaled && scaled < hi;
+}
+
+std::string SignFor(bool checks) {
+  return checks ? "=" : "≈";
+}
+
+// The rows of a formula worked out by hand from the numbers they write:
+// what a student would find wrong, or "" when each "=" checks and each "≈"
+// stands where a "=" would not.
+std::string CheckedByHand(const FormulaContent& f) {
+  const std::vector<FormulaPiece>& lens = f.rows.at(0).numbers;
+  if (lens.empty()) return "";  // the formula in letters only
+  if (lens.size() != 5) return "first row: " + Written(lens);
+  const auto F = Parse(lens[0].denominator), a1 = Parse(lens[2].denominator);
+  if (!F || !a1) return "F or a1 not a number: " + Written(lens);
+  if (F->m == 0 || a1->m == 0) return "0 under a bar: " + Written(lens);
+  const auto a2 = Parse(lens[4].denominator);
+  if (!a2) {
+    // In the front focus: 1/a2 = 1/F − 1/a1, worked out.
+    if (f.rows.size() == 1) return lens[1].text == "=" ? "" : "no image, no claim";
+    const std::vector<FormulaPiece>& r = f.rows.at(1).numbers;
+    if (r.size() != 7) return "focus row: " + Written(r);
+    const auto x = Parse(r[2].text), z = Parse(r[4].text), rest = Parse(r[6].text);
+    if (!x || !z || !rest) return "focus row: " + Written(r);
+    if (!RoundsTo(Ratio{1, 1} / Of(*F), *x) || !RoundsTo(Ratio{1, 1} / Of(*a1), *z))
+      return "focus row rounds wrong: " + Written(r);
+    if (!RoundsTo(Of(*x) - Of(*z), *rest) || r[1].text != "=" || r[5].text != "=")
+      return "focus row does not subtract: " + Written(r);
+    return "";
+  }
+  if (a2->m == 0) return "0 under a bar: " + Written(lens);
+  // The first row: a2 = F·a1 / (a1 − F) from the numbers written.
+  const Ratio apart = Of(*a1) - Of(*F);
+  const bool lensChecks = apart.num != 0 && RoundsTo(Of(*F) * Of(*a1) / apart, *a2);
+  if (lens[1].text != SignFor(lensChecks)) return "first row's sign: " + Written(lens);
+  // The second: 1/F and 1/a1 + 1/a2 worked out and rounded as written.
+  const std::vector<FormulaPiece>& sums = f.rows.at(1).numbers;
+  if (sums.size() != 3) return "second row: " + Written(sums);
+  const auto x = Parse(sums[0].text), y = Parse(sums[2].text);
+  if (!x || !y) return "second row: " + Written(sums);
+  if (!RoundsTo(Ratio{1, 1} / Of(*F), *x)) return "1/F rounds wrong: " + Written(sums);
+  if (!RoundsTo(Ratio{1, 1} / Of(*a1) + Ratio{1, 1} / Of(*a2), *y))
+    return "1/a1 + 1/a2 rounds wrong: " + Written(sums);
+  if (sums[1].text != SignFor(*x == *y)) return "second row's sign: " + Written(sums);
+  // Г: from the distances written above, and the heights to it.
+  const std::vector<FormulaPiece>& g = f.rows.at(2).numbers;
+  if (g.size() != 5) return "Г row: " + Written(g);
+  const std::string a2Magnitude = lens[4].denominator.rfind("−", 0) == 0
+                                      ? lens[4].denominator.substr(std::string("−").size())
+                                      : lens[4].denominator;
+  if (g[2].numerator != a2Magnitude || g[2].denominator != lens[2].denominator)
+    return "Г row's distances are not those above: " + Written(g);
+  const auto gamma = Parse(g[4].text), H = Parse(g[0].numerator), h = Parse(g[0].denominator);
+  if (!gamma || !H || !h) return "Г row: " + Written(g);
+  if (h->m == 0) return "0 under a bar: " + Written(g);
+  if (g[3].text != "=" || !RoundsTo(Abs(Of(*a2)) / Of(*a1), *gamma))
+    return "Г rounds wrong: " + Written(g);
+  if (g[1].text != SignFor(RoundsTo(Of(*H) / Of(*h), *gamma))) return "Г row's sign: " + Written(g);
+  return "";
+}
+
+TEST_F(ComposeFormulaTest, EveryRowChecksByHandOrSaysApproximately) {
+  // Every distance, both lenses, a small, the usual and a fractional F, 0 to
+  // 5 decimals; heights vary with the distance, AB of no height among them
+  // (then A'B' gives Г).
+  int reported = 0;
+  for (const char* F : {"0,1", "5", "17,5"})
+    for (const bool diverging : {false, true})
+      for (int digits = 0; digits <= 5; ++digits)
+        for (int position = 0; position <= kDistanceMax; ++position) {
+          SceneControls controls;
+          controls.Edit1 = F;
+          controls.Edit3 = std::to_string(digits);
+          controls.TrackBar1 = position;
+          controls.TrackBar2 = position * 7 % (kHeightMax + 1);
+          controls.TrackBar3 = 70;
+          controls.SpeedButton2Down = diverging;
+          const Solution solution = Solve(controls, ',');
+          ASSERT_TRUE(solution.solved);
+          const TScene& scene = solution.solved->scene;
+          const FormulaContent f = ComposeFormula(scene, true, ',');
+          const std::string problem = CheckedByHand(f);
+          // The overlay still fits the design-size area.
+          const FormulaLayout l = LayOutFormula(
+              f, kAreaWidth, kAreaHeight, PanelBoxes(ComposeInfo(scene, true, ','), kAreaWidth));
+          if ((!problem.empty() || l.box.left < 0) && ++reported <= 10)
+            ADD_FAILURE() << "F = " << F << (diverging ? ", diverging" : ", converging")
+                          << ", decimals " << digits << ", position " << position << ": " << problem
+                          << " (left " << l.box.left << ")";
+        }
+  EXPECT_EQ(reported, 0);
+}
+
+// A length of the formula and the panel's: the same number to the panel's
+// digits (the formula's may have more).
+void ExpectSameToThePanelsDigits(const std::string& formula, const std::string& panel) {
+  const auto f = Parse(formula), p = Parse(panel);
+  ASSERT_TRUE(f && p) << formula << " / " << panel;
+  // |f − p| ≤ half a unit of each one's last place.
+  const Ratio d = Abs(Of(*f) - Of(*p));
+  const Ratio slack =
+      Ratio{1, Mul(2, PowerOfTen(p->places))} + Ratio{1, Mul(2, PowerOfTen(f->places))};
+  EXPECT_TRUE(Mul(d.num, slack.den) <= Mul(slack.num, d.den)) << formula << " / " << panel;
+  EXPECT_GE(f->places, p->places) << formula << " / " << panel;
 }
 
 // The panel's value of `name` ("a1" …) as the redraw wrote it, or "".
@@ -206,29 +529,29 @@ TEST_F(ComposeFormulaTest, AgreesWithThePanelAlongTheWholeDistanceSlider) {
           continue;
         }
         ASSERT_EQ(numbers.size(), 5u);
-        EXPECT_EQ(numbers[0].denominator, (diverging ? "−" : "") + F);
-        EXPECT_EQ(numbers[2].denominator, a1);
+        ExpectSameToThePanelsDigits(numbers[0].denominator, (diverging ? "−" : "") + F);
+        ExpectSameToThePanelsDigits(numbers[2].denominator, a1);
         if (a2.empty()) {  // only in the front focus of the converging lens
           EXPECT_TRUE(!diverging && position == kPositionsPerFocalLength);
           EXPECT_EQ(numbers[4].denominator, "a2");
           continue;
         }
         const bool virtualImage = diverging || position < kPositionsPerFocalLength;
-        EXPECT_EQ(numbers[4].denominator, (virtualImage ? "−" : "") + a2);
-        // The construction's a2 satisfies the formula to the digits shown.
+        ExpectSameToThePanelsDigits(numbers[4].denominator, (virtualImage ? "−" : "") + a2);
         ASSERT_EQ(f.rows.size(), 3u);
-        EXPECT_EQ(f.rows[1].numbers[0].text, f.rows[1].numbers[2].text);
         const std::vector<FormulaPiece>& g = f.rows[2].numbers;
-        if (point) {
-          EXPECT_EQ(g[0], (FormulaPiece{{}, a2, a1}));
-        } else {
-          EXPECT_EQ(g[0], (FormulaPiece{{}, PanelValue(canvas, "h2"), PanelValue(canvas, "h1")}));
-          EXPECT_EQ(g[2], (FormulaPiece{{}, a2, a1}));
+        const FormulaPiece& distances = point ? g[0] : g[2];
+        ExpectSameToThePanelsDigits(distances.numerator, a2);
+        ExpectSameToThePanelsDigits(distances.denominator, a1);
+        if (!point) {
+          ExpectSameToThePanelsDigits(g[0].numerator, PanelValue(canvas, "h2"));
+          ExpectSameToThePanelsDigits(g[0].denominator, PanelValue(canvas, "h1"));
         }
         // And the overlay drawn over the picture writes those numbers.
         RecordingCanvas overlay(kAreaWidth, kAreaHeight);
         RisFormula(overlay, scene, !point, ',');
-        for (const std::string& value : {a1, a2, (diverging ? "−" : "") + F})
+        for (const std::string& value :
+             {numbers[0].denominator, numbers[2].denominator, numbers[4].denominator})
           EXPECT_FALSE(overlay.Texts(value).empty()) << value;
       }
     }
@@ -335,24 +658,26 @@ TEST_F(LayOutFormulaTest, WidthsAreTheDrawingFontsRoundedUp) {
   // Every text the overlay writes, in the scenes of the table and along the
   // slider, against the font the canvases draw with.
   std::vector<std::pair<std::string, int>> texts;
-  for (int position : {0, 25, 50, 75, 100, 150, 333, 500})
+  // (At 120 Г's row says "≈".)
+  for (int position : {0, 25, 50, 75, 100, 120, 150, 333, 500})
     for (const bool diverging : {false, true})
-      for (const bool point : {false, true}) {
-        SceneControls controls;
-        controls.TrackBar1 = position;
-        controls.SpeedButton2Down = diverging;
-        controls.SpeedButton3Down = !point;
-        controls.SpeedButton4Down = point;
-        TScene scene;
-        RecordingCanvas canvas(kAreaWidth, kAreaHeight);
-        SpeedButton1Click(controls, ',', scene, DefaultStyles, canvas);
-        for (const FormulaText& t :
-             LayOutFormula(ComposeFormula(scene, !point, ','), kAreaWidth, kAreaHeight, {}).texts)
-          texts.push_back({t.text, t.pointSize});
-      }
+      for (const bool point : {false, true})
+        for (const Notation notation : {Notation::A1A2, Notation::DF}) {
+          SceneControls controls;
+          controls.TrackBar1 = position;
+          controls.SpeedButton2Down = diverging;
+          controls.SpeedButton3Down = !point;
+          controls.SpeedButton4Down = point;
+          TScene scene;
+          RecordingCanvas canvas(kAreaWidth, kAreaHeight);
+          SpeedButton1Click(controls, ',', scene, DefaultStyles, canvas);
+          for (const FormulaText& t : LayOutFormula(ComposeFormula(scene, !point, ',', notation),
+                                                    kAreaWidth, kAreaHeight, {})
+                                          .texts)
+            texts.push_back({t.text, t.pointSize});
+        }
   texts.push_back({"Изображение не построено: h1 = h3 = 0", kFormulaNotePointSize});
-  texts.push_back(
-      {"Модуль фокусного расстояния |F| должен быть больше нуля", kFormulaNotePointSize});
+  texts.push_back({kFocalLengthWithoutSign, kFormulaNotePointSize});
   for (const auto& [text, points] : texts) {
     const QFontMetricsF fm(DrawingFont(CanvasFont{0, false, points}));
     const double drawn = fm.horizontalAdvance(QString::fromStdString(text));

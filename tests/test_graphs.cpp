@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -9,7 +10,6 @@
 #include "lesson/graphs.h"
 #include "scene/redraw.h"
 #include "tests/support/null_canvas.h"
-#include "scene/redraw.h"
 #include "tests/support/recording_canvas.h"
 
 namespace foko {
@@ -140,8 +140,10 @@ TEST(GraphCurves, DrawnCurveHasNoLineAcrossTheAsymptote) {
 
 // The point comes from the scene a redraw computed: the controls of the
 // window, the construction, then the graphs.
-GraphScene SceneAfterRedraw(int distance, bool diverging, int height1 = 150) {
+GraphScene SceneAfterRedraw(int distance, bool diverging, int height1 = 150,
+                            Notation notation = Notation::A1A2, const char* F = "5") {
   SceneControls controls;
+  controls.Edit1 = F;
   controls.TrackBar1 = distance;
   controls.TrackBar2 = height1;
   controls.SpeedButton2Down = diverging;
@@ -149,7 +151,35 @@ GraphScene SceneAfterRedraw(int distance, bool diverging, int height1 = 150) {
   NullCanvas canvas(920, 420);
   EXPECT_EQ(SpeedButton1Click(controls, ',', scene, DefaultStyles, canvas).outcome,
             RedrawOutcome::Drawn);
-  return GraphSceneOf(scene, ',');
+  return GraphSceneOf(scene, ',', notation);
+}
+
+// The same call, with what it draws with: a line its pen, a text its font.
+bool Same(const CanvasCall& a, const CanvasCall& b) {
+  if (a.kind != b.kind || a.x1 != b.x1 || a.y1 != b.y1 || a.x2 != b.x2 || a.y2 != b.y2)
+    return false;
+  switch (a.kind) {
+    case CanvasCall::kLine:
+      return a.pen == b.pen;
+    case CanvasCall::kEllipse:
+      return a.pen == b.pen && a.fill == b.fill;
+    case CanvasCall::kText:
+      return a.font == b.font && a.fill == b.fill && a.text == b.text;
+    default:
+      return a.color == b.color;
+  }
+}
+
+// The calls in the scene's red: the point, the line where a1 stands, the
+// numbers.
+std::vector<CanvasCall> SceneCalls(const RecordingCanvas& c) {
+  std::vector<CanvasCall> calls;
+  for (const CanvasCall& call : c.calls)
+    if ((call.kind == CanvasCall::kText && call.font.color == 0x0000FF) ||
+        (call.kind != CanvasCall::kText && call.kind != CanvasCall::kClear &&
+         call.pen.color == 0x0000FF))
+      calls.push_back(call);
+  return calls;
 }
 
 struct SceneRow {
@@ -228,6 +258,107 @@ TEST(GraphScene, PointIsDrawnOnTheCurveOrHollowOnTheEdge) {
     EXPECT_EQ((dot.y1 + dot.y2 - 1) / 2, kLayout.distance.y.ToPixel(row.v));
     EXPECT_EQ(dot.fill.color == 0x0000FF, row.filled);
   }
+}
+
+// The letters of the titles, the axes, the asymptotes and the numbers: a1,
+// a2 as the panel, or d, f as the 11th-grade textbooks; all else alike.
+TEST(GraphScene, TitlesAndNumbersInEitherNotation) {
+  const std::vector<std::string> a1a2 = {
+      "Расстояние до изображения: 1/F = 1/a1 + 1/a2",
+      "Увеличение: Г = h2/h1 = |a2|/a1",
+      "F = 5,00; a1 = 15,00; a2 = 7,50",
+      "Г = 0,5000",
+      "a2/|F|",
+      "a1 = F",
+      "a2 = F",
+      "a1/|F| — расстояние до предмета в фокусных расстояниях",
+      "Знаки: a2 < 0 — изображение мнимое; F < 0 — линза рассеивающая",
+  };
+  const std::vector<std::string> df = {
+      "Расстояние до изображения: 1/F = 1/d + 1/f",
+      "Увеличение: Г = H/h = |f|/d",
+      "F = 5,00; d = 15,00; f = 7,50",
+      "Г = 0,5000",
+      "f/|F|",
+      "d = F",
+      "f = F",
+      "d/|F| — расстояние до предмета в фокусных расстояниях",
+      "Знаки: f < 0 — изображение мнимое; F < 0 — линза рассеивающая",
+  };
+  RecordingCanvas a(kGraphWidth, kGraphHeight), d(kGraphWidth, kGraphHeight);
+  DrawGraphs(a, kLayout, SceneAfterRedraw(150, false, 150, Notation::A1A2));
+  DrawGraphs(d, kLayout, SceneAfterRedraw(150, false, 150, Notation::DF));
+  for (const std::string& text : a1a2) EXPECT_FALSE(a.Texts(text).empty()) << text;
+  for (const std::string& text : df) EXPECT_FALSE(d.Texts(text).empty()) << text;
+  // The same drawing otherwise: each text of one in the same place in the
+  // other, with its letters changed.
+  ASSERT_EQ(a.calls.size(), d.calls.size());
+  for (size_t i = 0; i < a.calls.size(); ++i) {
+    CanvasCall renamed = a.calls[i];
+    for (size_t k = 0; k < a1a2.size(); ++k)
+      if (renamed.text == a1a2[k]) renamed.text = df[k];
+    EXPECT_EQ(renamed.text, d.calls[i].text);
+    renamed.text = d.calls[i].text;
+    EXPECT_TRUE(Same(renamed, d.calls[i])) << i << ": " << a.calls[i].text;
+  }
+  EXPECT_EQ(SceneAfterRedraw(50, false, 150, Notation::DF).values,
+            "F = 5,00; d = 5,00; f → ∞ (изображения нет)");
+  EXPECT_EQ(SceneAfterRedraw(25, true, 150, Notation::DF).values, "F = -5,00; d = 2,50; f = -1,67");
+}
+
+// F typed with a sign: the picture draws it mirrored, the graphs draw their
+// curves and say how F is typed instead of a point; while a task asks, the
+// curves alone.
+TEST(GraphScene, NoPointForAnFTypedWithASignNorWhileATaskAsks) {
+  struct Row {
+    const char* name;
+    GraphScene scene;
+    bool converging;
+    std::vector<std::string> red;  // the texts in the scene's colour
+  };
+  const Row rows[] = {
+      {"F = −5, converging",
+       SceneAfterRedraw(150, false, 150, Notation::A1A2, "-5"),
+       true,
+       {kFocalLengthWithoutSign}},
+      {"F = 0, diverging",
+       SceneAfterRedraw(150, true, 150, Notation::DF, "0"),
+       false,
+       {kFocalLengthWithoutSign}},
+      {"a task: the diverging lens beyond 2F", CurvesOnly(SceneAfterRedraw(150, true)), false, {}},
+      {"a task in the textbook's letters",
+       CurvesOnly(SceneAfterRedraw(25, false, 150, Notation::DF)),
+       true,
+       {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_FALSE(row.scene.shown);
+    EXPECT_EQ(row.scene.converging, row.converging);
+    RecordingCanvas c(kGraphWidth, kGraphHeight);
+    DrawGraphs(c, kLayout, row.scene);
+    EXPECT_TRUE(c.Of(CanvasCall::kEllipse).empty());
+    std::vector<std::string> red;
+    for (const CanvasCall& call : SceneCalls(c)) {
+      EXPECT_EQ(call.kind, CanvasCall::kText);  // no point, no line where a1 stands
+      red.push_back(call.text);
+    }
+    EXPECT_EQ(red, row.red);
+  }
+  // A task's curves are those of the same scene without the task, less the
+  // scene's calls.
+  RecordingCanvas whole(kGraphWidth, kGraphHeight), task(kGraphWidth, kGraphHeight);
+  const GraphScene scene = SceneAfterRedraw(150, true);
+  DrawGraphs(whole, kLayout, scene);
+  DrawGraphs(task, kLayout, CurvesOnly(scene));
+  // (The lens in colour and bold is the task's, the diverging one.)
+  const std::vector<CanvasCall> red = SceneCalls(whole);
+  std::vector<CanvasCall> rest;
+  for (const CanvasCall& call : whole.calls)
+    if (std::none_of(red.begin(), red.end(), [&](const CanvasCall& r) { return Same(r, call); }))
+      rest.push_back(call);
+  ASSERT_EQ(rest.size(), task.calls.size());
+  for (size_t i = 0; i < rest.size(); ++i) EXPECT_TRUE(Same(rest[i], task.calls[i])) << i;
 }
 
 }  // namespace

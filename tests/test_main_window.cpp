@@ -161,7 +161,7 @@ TEST_F(MainWindowTest, ControlsStartAsDesigned) {
     const char* text;
     const char* hint;
   };
-  for (const Edit& e : {Edit{d->Edit(1), "5", "Фокусное расстояние линзы"},
+  for (const Edit& e : {Edit{d->Edit(1), "5", "Фокусное расстояние линзы. F вводится без знака: вид линзы задают кнопки «Собирающая» и «Рассеивающая»."},
                         Edit{d->Edit(2), "10", "Коэффициент пропорциональности"},
                         Edit{d->Edit(3), "2", "Количество знаков после запятой"}}) {
     EXPECT_EQ(e.e->text(), QString::fromUtf8(e.text));

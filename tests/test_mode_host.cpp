@@ -154,6 +154,7 @@ TEST(ModeHost, ThePictureMenuKeepsItsOrder) {
            steps + QStringList{QStringLiteral("-")} + task +
            QStringList{QStringLiteral("-"), QStringLiteral("Формула линзы"),
                        QStringLiteral("-"), QStringLiteral("Графики"),
+                       QStringLiteral("-"), QStringLiteral("Обозначения"),
                        QStringLiteral("-"), QStringLiteral("Карточки заданий...")};
   };
   const QStringList noSteps{QStringLiteral("По шагам")};

@@ -80,7 +80,7 @@ TEST_F(SceneWindow, PictureMenuShowsPositionsAndSceneFilesWithTheirKeys) {
   for (QAction* a : d->area().actions()) {
     if (a->isSeparator()) continue;
     texts << a->text() + QStringLiteral(" ") + a->shortcut().toString();
-    if (a->menu())
+    if (a->menu() && a->text() == QStringLiteral("Положение предмета"))
       for (QAction* p : a->menu()->actions())
         positions << p->text() + QStringLiteral(" ") + p->shortcut().toString();
   }

@@ -6,8 +6,9 @@
 
 namespace foko {
 
-FormulaMode::FormulaMode(const ModeContext& context, FormulaMemory memory, QObject* parent)
-    : WindowMode(parent), memory_(std::move(memory)) {
+FormulaMode::FormulaMode(const ModeContext& context, FormulaMemory memory,
+                         std::function<Notation()> notation, QObject* parent)
+    : WindowMode(parent), memory_(std::move(memory)), notation_(std::move(notation)) {
   action_ = ModeAction(context.window, QStringLiteral("Формула линзы"), {QKeySequence(Qt::Key_F8)});
   action_->setCheckable(true);
   action_->setChecked(memory_.load && memory_.load());
@@ -26,7 +27,7 @@ void FormulaMode::Leave() {
 }
 
 std::shared_ptr<const PictureOverlay> FormulaMode::Over() const {
-  return std::make_shared<FormulaOverlay>();
+  return std::make_shared<FormulaOverlay>(notation_ ? notation_() : Notation::A1A2);
 }
 
 }  // namespace foko

@@ -3,16 +3,21 @@
 // remembered for the user.
 #pragma once
 
+#include <functional>
+
 #include "app/mode_host.h"
 #include "app/modes/mode_context.h"
 #include "app/zoom_memory.h"
+#include "lesson/notation.h"
 
 namespace foko {
 
 class FormulaMode : public WindowMode {
   Q_OBJECT
  public:
-  FormulaMode(const ModeContext& context, FormulaMemory memory, QObject* parent = nullptr);
+  // notation: the letters the formula is written in now (a1, a2 when none).
+  FormulaMode(const ModeContext& context, FormulaMemory memory,
+              std::function<Notation()> notation = {}, QObject* parent = nullptr);
 
   QList<QAction*> MenuActions() const override { return {action_}; }
   bool Active() const override;
@@ -21,6 +26,7 @@ class FormulaMode : public WindowMode {
 
  private:
   FormulaMemory memory_;
+  std::function<Notation()> notation_;
   QAction* action_ = nullptr;  // checkable
 };
 

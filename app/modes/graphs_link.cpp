@@ -11,8 +11,14 @@
 
 namespace foko {
 
-GraphsLink::GraphsLink(const ModeContext& context, GraphsWindowEnv env, QObject* parent)
-    : WindowMode(parent), context_(context), env_(std::move(env)) {
+GraphsLink::GraphsLink(const ModeContext& context, GraphsWindowEnv env,
+                       std::function<bool()> hidesImage, std::function<Notation()> notation,
+                       QObject* parent)
+    : WindowMode(parent),
+      context_(context),
+      env_(std::move(env)),
+      hidesImage_(std::move(hidesImage)),
+      notation_(std::move(notation)) {
   action_ = ModeAction(context.window, QStringLiteral("Графики"), {QKeySequence(Qt::Key_F9)});
   action_->setCheckable(true);
   connect(action_, &QAction::toggled, this, &GraphsLink::Show);
@@ -20,10 +26,23 @@ GraphsLink::GraphsLink(const ModeContext& context, GraphsWindowEnv env, QObject*
 
 void GraphsLink::Drawn(const LessonPicture& picture, const DrawnPicture& drawn) {
   zoom_ = picture.zoom;
-  drawn_ = drawn.result.outcome == RedrawOutcome::Drawn;
-  if (!drawn_) return;
-  scene_ = GraphSceneOf(drawn.scene, picture.decimalSeparator);
-  if (graphs_) graphs_->ShowScene(scene_, zoom_);
+  if (drawn.result.outcome == RedrawOutcome::Drawn) {
+    drawn_ = true;
+    scene_ = drawn.scene;
+    decimalSeparator_ = picture.decimalSeparator;
+  }
+  // A picture that could not be drawn keeps the last scene; the letters and
+  // whether a task hides the image are those of now.
+  if (graphs_) graphs_->ShowScene(Shown(), zoom_);
+}
+
+GraphScene GraphsLink::Shown() const {
+  GraphScene g;
+  const Notation notation = notation_ ? notation_() : Notation::A1A2;
+  if (drawn_) g = GraphSceneOf(scene_, decimalSeparator_, notation);
+  g.notation = notation;
+  // A task that asks where the image is: nothing here may tell.
+  return hidesImage_ && hidesImage_() ? CurvesOnly(g) : g;
 }
 
 void GraphsLink::Show(bool shown) {
@@ -52,7 +71,7 @@ void GraphsLink::Show(bool shown) {
       context_.controls->SetSliders(position, std::nullopt, std::nullopt);
     });
     connect(graphs_, &GraphsWindow::closed, this, [this] { action_->setChecked(false); });
-    graphs_->ShowScene(drawn_ ? scene_ : GraphScene{}, zoom_);
+    graphs_->ShowScene(Shown(), zoom_);
     QSize size = QSize(kGraphWidth, kGraphHeight) * zoom_ / kZoomNone;
     if (const QScreen* s = window->screen()) {
       const QRect free = s->availableGeometry();

@@ -6,6 +6,8 @@
 #include "app/controls_panel.h"
 #include "app/drawing_area.h"
 #include "render/qt_program.h"
+#include "scene/controls.h"
+#include "scene/input.h"
 #include "util/program.h"
 
 namespace foko {
@@ -64,9 +66,18 @@ void PredictMode::UpdateActions() {
 
 void PredictMode::Start() {
   if (active_) return;
+  const SceneControls controls = context_.controls->Read();
+  // F typed with a sign is drawn mirrored: a task would ask for the image
+  // where the lens does not put it.
+  if (const auto F = TextToFloat(controls.Edit1, SystemDecimalSeparator());
+      F && !FocalLengthUsable(*F)) {
+    UpdateActions();
+    if (context_.reporter) context_.reporter->Error(kProgramName, kFocalLengthWithoutSign);
+    return;
+  }
   // One mode at a time: a task hides what the steps would show.
   emit started();
-  before_ = context_.controls->Read();
+  before_ = controls;
   seed_ = seedFn_ ? seedFn_() : 0;
   view_ = TaskView{};
   active_ = true;
