@@ -233,17 +233,17 @@ TEST_F(FilesTest, SaveThatCannotCreateTheFileFailsWithAReason) {
   const struct {
     const char* name;
     std::string path;
-    int err;
+    const char* says;
   } cases[] = {
-      {"folder where the file should be", Path(kSettings), EISDIR},
-      {"path under a regular file", Path("файл/" + kSettings), ENOTDIR},
-      {"missing folder", Path("нет/" + kSettings), ENOENT},
+      {"folder where the file should be", Path(kSettings), "не файл, а папка"},
+      {"path under a regular file", Path("файл/" + kSettings), "— не папка"},
+      {"missing folder", Path("нет/" + kSettings), "не существует"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::string error;
     EXPECT_FALSE(SaveTextFile(ListOf({"a"}), c.path, &error));
-    EXPECT_NE(error.find(std::strerror(c.err)), std::string::npos) << error;
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
   }
   EXPECT_TRUE(fs::is_directory(Path(kSettings)));
   EXPECT_TRUE(fs::is_empty(Path(kSettings)));
