@@ -49,7 +49,7 @@ std::string ShownNumber(std::string_view cleaned) {
 }  // namespace
 
 std::string TextToIntErrorText(std::string_view cleaned, std::string_view appTitle) {
-  const std::string c = ShownNumber(cleaned);
+  const std::string c(cleaned);
   std::string t;
   t += "Программа \"" + std::string(appTitle) + "\" выдала ошибку:\n";
   t += "'" + c + "' is not a valid integer value.\n\n";

@@ -22,10 +22,10 @@ int64_t TextToInt(std::string_view text, Reporter& reporter,
                   std::string_view appTitle = kProgramName);
 
 // The text of that error box for the cleaned text, twelve lines joined by
-// '\n' (the message box would show a CR LF pair as two breaks). The number
-// is quoted in full up to kExcerptChars digits, else cut with "…".
+// '\n' (the message box would show a CR LF pair as two breaks).
 std::string TextToIntErrorText(std::string_view cleaned, std::string_view appTitle);
-// The same error as one line, for the command line.
+// The same error as one line, for the command line; the number is quoted
+// in full up to kExcerptChars characters, else cut with "…".
 std::string TextToIntErrorLine(std::string_view cleaned);
 
 // The low 32 bits of value as a signed 32-bit integer, as the callers of
