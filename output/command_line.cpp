@@ -156,7 +156,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
       if (arg.empty()) return fail("пустое имя файла сцены");
       if (!line.scene.empty())
         return fail("указано больше одного файла сцены: " + PathExcerpt(line.scene) + " и " +
-                    Quoted(arg));
+                    PathExcerpt(arg));
       line.scene = std::string(arg);
       continue;
     }
