@@ -25,6 +25,7 @@
 #include "output/scene_export.h"
 #include "output/worksheet_document.h"
 #include "settings/styles_file.h"
+#include "util/excerpt.h"
 #include "util/files.h"
 
 int main(int argc, char** argv) {
@@ -47,7 +48,7 @@ int main(int argc, char** argv) {
     // out, its errors not.
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
       if (type == QtCriticalMsg || type == QtFatalMsg)
-        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        std::fprintf(stderr, "%s\n", foko::OneLine(text.toStdString()).c_str());
     });
     QGuiApplication app(argc, argv);
     if (!args.line->exportPath.empty()) {
@@ -57,7 +58,9 @@ int main(int argc, char** argv) {
     QGuiApplication::setApplicationName(foko::AppTitle());
     const foko::SettingsPlaces settings = foko::FindSettingsPlaces(
         foko::ProgramFolder(),
-        QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation).toStdString());
+        QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
+            .toStdString(),
+        foko::FolderMaking::Never);
     return foko::WorksheetCommand(*args.line, foko::LoadWorksheetLook(settings.load),
                                   foko::RandomWorksheetSeed, std::cout, std::cerr);
   }
@@ -87,7 +90,8 @@ int main(int argc, char** argv) {
   foko::MessageReporter reporter(std::make_unique<foko::QMessageErrorBox>());
   const foko::SettingsPlaces settings = foko::FindSettingsPlaces(
       foko::ProgramFolder(),
-      QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation).toStdString());
+      QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
+          .toStdString());
 
   foko::MainWindowEnv env;
   env.settingsPath = settings.load;
@@ -104,7 +108,8 @@ int main(int argc, char** argv) {
 
   form.show();
   // A scene given to open (a double-click on it in the file manager); one
-  // that cannot be opened says so over the start scene.
-  if (!args.line->scene.empty()) form.OpenSceneFile(QFile::decodeName(args.line->scene.c_str()));
+  // that cannot be opened says so over the start scene. Its name stays the
+  // bytes the file manager gave, UTF-8 or not.
+  if (!args.line->scene.empty()) form.OpenSceneFile(args.line->scene);
   return app.exec();
 }

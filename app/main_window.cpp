@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMoveEvent>
@@ -53,10 +54,6 @@ QString Capitalised(const char* utf8) {
   QString text = QString::fromUtf8(utf8);
   if (!text.isEmpty()) text[0] = text[0].toUpper();
   return text;
-}
-
-std::string LocalPath(const QString& path) {
-  return QFile::encodeName(path).toStdString();
 }
 
 // An action of the picture: its keys act anywhere in the window.
@@ -489,12 +486,12 @@ SavedScene TForm1::CurrentScene() const {
 
 void TForm1::ApplyScene(const SavedScene& scene) {
   // The zoom first, without a picture of its own: the controls' change
-  // draws the scene once.
+  // draws the scene once. It is the scene's, shown as long as the scene is;
+  // the zoom the window opens at next time stays the user's own choice.
   const int zoom = KnownZoom(scene.zoom);
   if (zoom != Zoom()) {
     Label1->SetZoom(zoom);
     UpdateZoomActions();
-    if (env_.zoomMemory.save) env_.zoomMemory.save(zoom);
   }
   controls_->Set(scene.controls);
 }
@@ -539,13 +536,19 @@ bool TForm1::SaveSceneTo(const QString& path) {
 }
 
 bool TForm1::OpenSceneFile(const QString& path) {
+  return OpenSceneFile(LocalPath(path));
+}
+
+bool TForm1::OpenSceneFile(const std::string& path) {
   SavedScene scene;
-  const SceneFileResult r = LoadSceneFile(LocalPath(path), SystemDecimalSeparator(), scene);
+  const SceneFileResult r = LoadSceneFile(path, SystemDecimalSeparator(), scene);
   if (!r.ok) {
     ReportFault(r.message);
     return false;
   }
-  sceneFolder_ = QFileInfo(path).absolutePath();
+  // Only where the scene dialog opens next: a folder whose name is no
+  // UTF-8 is shown as near as text allows.
+  sceneFolder_ = QFileInfo(QFile::decodeName(path.c_str())).absolutePath();
   ApplyScene(scene);
   return true;
 }

@@ -120,6 +120,8 @@ class TForm1 : public QWidget {
   void ApplyScene(const SavedScene& scene);
   bool SaveSceneTo(const QString& path);
   bool OpenSceneFile(const QString& path);
+  // The file system's bytes of the name, as the command line gives them.
+  bool OpenSceneFile(const std::string& path);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

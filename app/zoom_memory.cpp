@@ -1,11 +1,16 @@
 #include "app/zoom_memory.h"
 
+#include <QFile>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QString>
 #include <QVariant>
+#include <memory>
+#include <string>
 
 #include "lesson/zoom.h"
 #include "render/qt_program.h"
+#include "util/files.h"
 
 namespace foko {
 namespace {
@@ -16,8 +21,32 @@ constexpr const char* kNotationKey = "picture/notation";
 constexpr const char* kNotationA1A2 = "a1a2";
 constexpr const char* kNotationDF = "df";
 
-QSettings UserSettings() {
-  return QSettings(AppTitle(), AppTitle());
+// The user's own preferences file, where QSettings keeps organisation and
+// application "Фокорама" (~/.config/Фокорама/Фокорама.conf).
+QString UserSettingsFile() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+         QLatin1Char('/') + AppTitle() + QLatin1Char('/') + AppTitle() + QStringLiteral(".conf");
+}
+
+// The preferences to read: none when something that is no regular file
+// stands in the file's place (QSettings would wait on a FIFO for ever).
+std::unique_ptr<QSettings> ReadSettings() {
+  const QString file = UserSettingsFile();
+  if (!RegularOrMissing(QFile::encodeName(file).toStdString())) return nullptr;
+  return std::make_unique<QSettings>(file, QSettings::NativeFormat);
+}
+
+// Keeps a value where the program's rule for the files it writes allows;
+// elsewhere the choice holds for this run only.
+void WriteSetting(const char* key, const QVariant& value) {
+  const QString file = UserSettingsFile();
+  if (!CheckOutputTarget(QFile::encodeName(file).toStdString()).problem.empty()) return;
+  QSettings(file, QSettings::NativeFormat).setValue(QString::fromLatin1(key), value);
+}
+
+QVariant ReadSetting(const char* key) {
+  const std::unique_ptr<QSettings> settings = ReadSettings();
+  return settings ? settings->value(QString::fromLatin1(key)) : QVariant();
 }
 
 }  // namespace
@@ -25,11 +54,12 @@ QSettings UserSettings() {
 ZoomMemory UserZoomMemory() {
   ZoomMemory m;
   m.load = [] {
+    const QVariant v = ReadSetting(kZoomKey);
     bool ok = false;
-    const int v = UserSettings().value(QString::fromLatin1(kZoomKey), kZoomSteps[0]).toInt(&ok);
-    return ok ? KnownZoom(v) : kZoomSteps[0];
+    const int percent = v.isValid() ? v.toInt(&ok) : kZoomSteps[0];
+    return v.isValid() && !ok ? kZoomSteps[0] : KnownZoom(percent);
   };
-  m.save = [](int percent) { UserSettings().setValue(QString::fromLatin1(kZoomKey), percent); };
+  m.save = [](int percent) { WriteSetting(kZoomKey, percent); };
   return m;
 }
 
@@ -37,10 +67,10 @@ FormulaMemory UserFormulaMemory() {
   FormulaMemory m;
   // Anything but a kept "true" is off, the program's start.
   m.load = [] {
-    const QVariant v = UserSettings().value(QString::fromLatin1(kFormulaKey));
+    const QVariant v = ReadSetting(kFormulaKey);
     return v.typeId() == QMetaType::Bool ? v.toBool() : v.toString() == QLatin1String("true");
   };
-  m.save = [](bool shown) { UserSettings().setValue(QString::fromLatin1(kFormulaKey), shown); };
+  m.save = [](bool shown) { WriteSetting(kFormulaKey, shown); };
   return m;
 }
 

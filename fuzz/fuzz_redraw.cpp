@@ -1,11 +1,18 @@
-// One whole redraw onto the QImage canvas from any state of the main
-// window's controls: the handler either draws, reports the wrong field, or
-// reports a fault it caught; nothing else escapes, the drawing stays within
-// the image, and the next redraw with the start values draws again.
+// One whole redraw from any state of the main window's controls: the handler
+// either draws, reports the wrong field, or reports a fault it caught;
+// nothing else escapes, the drawing stays within the picture, and the next
+// redraw with the start values draws again.
+//
+// The construction runs at the picture size the input asks for (up to the
+// window's 840 × 420) onto a canvas that checks every call and paints
+// nothing; the same redraw is then painted for real onto a QImageCanvas of
+// at most kRasterWidth × kRasterHeight, so that the raster code meets every
+// kind of line, band, dot and text while an input costs well under a
+// millisecond (a night's run passes a million inputs).
 //
 // Input, one item a line (missing lines keep the start values):
 //   1-3  the texts of the edits "F", "k" and "знак"
-//   4    distance, h1 and h3 slider positions, image width and height
+//   4    distance, h1 and h3 slider positions, picture width and height
 //   5    the ten check boxes, '1' for a ticked one
 //   6    options: 'd' diverging lens, 'p' point object, ',' comma separator
 //   7    styles of a hand-edited settings file: colour, width and solid (0/1)
@@ -28,53 +35,38 @@ namespace {
 using foko::Canvas;
 using foko::Pixel;
 
-// Passes every call on to the QImage canvas and keeps account of the single
-// pixels. A dotted vertical line sets its pixels column by column, top down,
-// so a new line starts wherever the order goes back.
-class CountingCanvas : public Canvas {
+// The raster picture's largest size: small enough that painting costs less
+// than the construction, large enough for every kind of clipping.
+constexpr int kRasterWidth = 96, kRasterHeight = 48;
+
+// Checks every drawing call of a redraw and paints nothing: single pixels
+// and checkerboard bands inside the picture, and few of them.
+class CheckingCanvas : public Canvas {
  public:
-  explicit CountingCanvas(foko::QImageCanvas& inner) : inner_(inner) {}
-  int64_t pixelsSet = 0;
-  int64_t pixelLines = 0;
+  CheckingCanvas(int width, int height) : width_(width), height_(height) {}
+  int64_t bands = 0;
   bool outside = false;
 
-  int Width() const override { return inner_.Width(); }
-  int Height() const override { return inner_.Height(); }
-  void Line(Pixel x1, Pixel y1, Pixel x2, Pixel y2) override {
-    Sync();
-    inner_.Line(x1, y1, x2, y2);
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+  void Line(Pixel, Pixel, Pixel, Pixel) override {}
+  void SetPixel(Pixel x, Pixel y, foko::TColor) override {
+    if (!Inside(x, y)) outside = true;
   }
-  void SetPixel(Pixel x, Pixel y, foko::TColor color) override {
-    ++pixelsSet;
-    if (pixelsSet == 1 || x < lastX_ || (x == lastX_ && y <= lastY_)) ++pixelLines;
-    lastX_ = x, lastY_ = y;
-    if (x < 0 || y < 0 || x >= Width() || y >= Height()) outside = true;
-    inner_.SetPixel(x, y, color);
+  void CheckerBand(Pixel left, Pixel top, Pixel right, Pixel bottom, foko::TColor) override {
+    ++bands;
+    if (left > right || top > bottom || !Inside(left, top) || !Inside(right, bottom))
+      outside = true;
   }
-  void Ellipse(Pixel left, Pixel top, Pixel right, Pixel bottom) override {
-    Sync();
-    inner_.Ellipse(left, top, right, bottom);
-  }
-  void Text(Pixel x, Pixel y, std::string_view utf8) override {
-    Sync();
-    inner_.Text(x, y, utf8);
-  }
-  void Flush() override { inner_.Flush(); }
+  void Ellipse(Pixel, Pixel, Pixel, Pixel) override {}
+  void Text(Pixel, Pixel, std::string_view) override {}
 
  protected:
-  void FillWhite() override {
-    inner_.Clear();
-    Sync();
-  }
+  void FillWhite() override {}
 
  private:
-  void Sync() {
-    inner_.pen = pen;
-    inner_.fill = fill;
-    inner_.font = font;
-  }
-  foko::QImageCanvas& inner_;
-  Pixel lastX_ = 0, lastY_ = 0;
+  bool Inside(Pixel x, Pixel y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+  int width_, height_;
 };
 
 std::vector<std::string_view> SplitLines(std::string_view text) {
@@ -156,19 +148,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     styles[i / 3].Solid = s[i + 2] == 1;
   }
 
-  foko::QImageCanvas image(QSize(width, height));
-  CountingCanvas canvas(image);
+  CheckingCanvas canvas(width, height);
   foko::TScene scene;
   const foko::RedrawResult result =
       foko::SpeedButton1Click(controls, separator, scene, styles, canvas);
 
-  // Single pixels are only set for dotted vertical lines, inside the image
-  // and strictly forward within a line, so however far a line reaches it sets
-  // no more single pixels than the image has. A redraw draws a few dozen
-  // lines at most, and with a focal length of 0 and dotted styles all of them
-  // may be such lines on the same column.
-  FUZZ_CHECK(!canvas.outside, "single pixels only inside the image");
-  FUZZ_CHECK(canvas.pixelLines <= 64, "no pixel set twice by one line");
+  // Single pixels and checkerboard bands (dotted vertical lines) stay inside
+  // the picture. A redraw draws a few dozen lines at most, and with a focal
+  // length of 0 and dotted styles all of them may be bands.
+  FUZZ_CHECK(!canvas.outside, "single pixels and bands only inside the picture");
+  FUZZ_CHECK(canvas.bands <= 64, "a few dozen bands at most");
 
   const auto f = foko::TextToFloat(controls.Edit1, separator);
   const auto k = foko::TextToFloat(controls.Edit2, separator);
@@ -193,9 +182,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       break;
   }
 
-  // The next redraw with the start values draws on the same canvas.
+  // The same redraw painted for real on a small picture, whose size comes
+  // from the input's; then the start values draw again on the same canvas.
+  foko::QImageCanvas image(QSize(1 + (width - 1) % kRasterWidth, 1 + (height - 1) % kRasterHeight));
+  foko::TScene small;
+  foko::SpeedButton1Click(controls, separator, small, styles, image);
   const foko::RedrawResult next =
-      foko::SpeedButton1Click(kStart, separator, scene, foko::DefaultStyles, canvas);
+      foko::SpeedButton1Click(kStart, separator, small, foko::DefaultStyles, image);
   FUZZ_CHECK(next.outcome == foko::RedrawOutcome::Drawn, "the start values draw again");
+  image.Flush();
   return 0;
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "util/excerpt.h"
 #include "util/files.h"
 #include "util/program.h"
 
@@ -22,8 +23,6 @@ constexpr std::string_view kEndValue = "fokorama-scene";
 constexpr std::string_view kTextSuffix = "-text";  // an edit that holds no number
 constexpr std::string_view kBlanks = " \t";
 constexpr std::string_view kCutShort = "сцена в нём не целиком";
-// How much of a text from the file a message quotes, in characters.
-constexpr size_t kExcerptChars = 60;
 
 // Quotes a text of the program's own: a key, a path.
 std::string Quoted(std::string_view text) {
@@ -34,37 +33,6 @@ std::string_view Trimmed(std::string_view text) {
   const size_t first = text.find_first_not_of(kBlanks);
   if (first == std::string_view::npos) return {};
   return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
-
-struct Utf8Char {
-  size_t length = 0;  // 0: no valid UTF-8 character starts here
-  uint32_t code = 0;
-};
-
-// The UTF-8 character at text[i] (overlong forms, surrogates and values
-// past U+10FFFF are not valid).
-Utf8Char Utf8At(std::string_view text, size_t i) {
-  const auto at = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char b = at(i);
-  if (b < 0x80) return {1, b};
-  size_t n = 0;
-  uint32_t cp = 0, least = 0;
-  if ((b & 0xE0) == 0xC0) {
-    n = 2, cp = b & 0x1F, least = 0x80;
-  } else if ((b & 0xF0) == 0xE0) {
-    n = 3, cp = b & 0x0F, least = 0x800;
-  } else if ((b & 0xF8) == 0xF0) {
-    n = 4, cp = b & 0x07, least = 0x10000;
-  } else {
-    return {};
-  }
-  if (i + n > text.size()) return {};
-  for (size_t k = 1; k < n; ++k) {
-    if ((at(i + k) & 0xC0) != 0x80) return {};
-    cp = (cp << 6) | (at(i + k) & 0x3F);
-  }
-  if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return {};
-  return {n, cp};
 }
 
 size_t Utf8Length(std::string_view text, size_t i) {
@@ -84,67 +52,6 @@ bool CharacterCutAt(std::string_view text, size_t i) {
     if (Utf8Length(whole, 0) > rest.size()) return true;
   }
   return false;
-}
-
-// A character a message must not show as it is: control characters, line
-// and paragraph separators, and the marks that reorder text.
-bool Unshowable(uint32_t c) {
-  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 || c == 0x200E ||
-         c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
-}
-
-// A byte that is no UTF-8 as \xNN.
-std::string EscapedByte(unsigned char b) {
-  char hex[8];
-  std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned>(b));
-  return hex;
-}
-
-std::string Escaped(uint32_t c) {
-  switch (c) {
-    case '\t':
-      return "\\t";
-    case '\n':
-      return "\\n";
-    case '\r':
-      return "\\r";
-    default:
-      break;
-  }
-  if (c < 0x80) return EscapedByte(static_cast<unsigned char>(c));
-  char hex[12];
-  std::snprintf(hex, sizeof hex, "\\u%04X", static_cast<unsigned>(c));
-  return hex;
-}
-
-// Quotes a text from the file: at most kExcerptChars characters, "…" where
-// it is cut, unshowable characters escaped, so that the message stays one
-// short line whatever the file holds.
-std::string Excerpt(std::string_view text) {
-  std::string shown = "«";
-  size_t chars = 0;
-  for (size_t i = 0; i < text.size();) {
-    const Utf8Char c = Utf8At(text, i);
-    std::string piece;
-    size_t width = 1;
-    if (c.length == 0) {
-      piece = EscapedByte(static_cast<unsigned char>(text[i]));
-      width = piece.size();
-    } else if (Unshowable(c.code)) {
-      piece = Escaped(c.code);
-      width = piece.size();
-    } else {
-      piece = std::string(text.substr(i, c.length));
-    }
-    if (chars + width > kExcerptChars) {
-      shown += "…";
-      break;
-    }
-    shown += piece;
-    chars += width;
-    i += std::max<size_t>(c.length, 1);
-  }
-  return shown + "»";
 }
 
 // Why the bytes are no text a person wrote, or nothing when they are.
@@ -536,7 +443,8 @@ LineList WriteSceneFile(const SavedScene& scene, char decimalSeparator) {
 
 SceneFileResult LoadSceneFile(const std::string& path, char decimalSeparator, SavedScene& scene) {
   const auto fail = [&](const std::string& reason) {
-    return SceneFileResult{false, "Не удалось открыть сцену " + Quoted(path) + ": " + reason + "."};
+    return SceneFileResult{false,
+                           "Не удалось открыть сцену " + PathExcerpt(path) + ": " + reason + "."};
   };
   std::string bytes;
   switch (ReadFileUpTo(path, kSceneFileMaxBytes, bytes)) {
@@ -563,7 +471,7 @@ SceneFileResult SaveSceneFile(const SavedScene& scene, char decimalSeparator,
                               const std::string& path) {
   std::string reason;
   if (SaveTextFile(WriteSceneFile(scene, decimalSeparator), path, &reason)) return {};
-  std::string text = "Не удалось сохранить сцену в файл " + Quoted(path);
+  std::string text = "Не удалось сохранить сцену в файл " + PathExcerpt(path);
   if (!reason.empty()) text += ": " + reason;
   return {false, text + "."};
 }

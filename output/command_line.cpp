@@ -1,9 +1,11 @@
 #include "output/command_line.h"
 
+#include <cctype>
 #include <charconv>
 #include <string_view>
 
 #include "lesson/worksheet.h"
+#include "util/excerpt.h"
 
 namespace foko {
 namespace {
@@ -11,8 +13,18 @@ namespace {
 constexpr std::string_view kProgram = "fokorama";
 constexpr std::string_view kSceneArgument = "СЦЕНА.fokorama";
 
+// What the user typed, as a message shows it: a short excerpt on one line.
 std::string Quoted(std::string_view text) {
-  return "«" + std::string(text) + "»";
+  return Excerpt(text);
+}
+
+// Whether the name ends in the extension (".pdf"), in any case of ASCII.
+bool EndsWithExtension(std::string_view name, std::string_view extension) {
+  if (name.size() <= extension.size()) return false;
+  const std::string_view end = name.substr(name.size() - extension.size());
+  for (size_t i = 0; i < end.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(end[i])) != extension[i]) return false;
+  return name[name.size() - extension.size() - 1] != '/';
 }
 
 // A side of --size: decimal digits only, 1 … kExportSideMax.
@@ -58,7 +70,13 @@ std::optional<uint64_t> Number(std::string_view text, uint64_t min, uint64_t max
   return v;
 }
 
-bool TakeWorksheet(CommandLine& line, std::string_view value, std::string&) {
+bool TakeWorksheet(CommandLine& line, std::string_view value, std::string& error) {
+  // A worksheet is a PDF: any other name may be a scene or a picture that
+  // the sheet would replace.
+  if (!EndsWithExtension(value, ".pdf")) {
+    error = "карточки " + PathExcerpt(value) + " не записать: имя должно кончаться на .pdf";
+    return false;
+  }
   line.worksheetPath = std::string(value);
   return true;
 }
@@ -137,8 +155,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     if (optionsEnd || arg.empty() || arg == "-" || arg.front() != '-') {
       if (arg.empty()) return fail("пустое имя файла сцены");
       if (!line.scene.empty())
-        return fail("указано больше одного файла сцены: " + Quoted(line.scene) + " и " +
-                    Quoted(arg));
+        return fail("указано больше одного файла сцены: " + PathExcerpt(line.scene) + " и " +
+                    PathExcerpt(arg));
       line.scene = std::string(arg);
       continue;
     }

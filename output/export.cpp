@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageWriter>
@@ -13,7 +14,6 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <cmath>
 #include <cstring>
@@ -22,6 +22,8 @@
 #include "render/qimage_canvas.h"
 #include "render/qt_program.h"
 #include "render/zoom_canvas.h"
+#include "util/excerpt.h"
+#include "util/files.h"
 
 namespace foko {
 namespace {
@@ -59,30 +61,6 @@ ExportResult DrawVectors(const Picture& picture, QPainter& painter) {
   PainterCanvas canvas(painter, picture.size);
   StartLike(canvas, picture);
   return FromRedraw(picture.draw(canvas));
-}
-
-QString Quoted(const QString& path) {
-  return QStringLiteral("«") + QDir::toNativeSeparators(path) + QStringLiteral("»");
-}
-
-// Why a file could not be opened for writing, in the user's words.
-QString OpenFailure(const QString& path) {
-  const QFileInfo file(path);
-  const QFileInfo folder(file.absolutePath());
-  if (!folder.exists())
-    return QStringLiteral("папка ") + Quoted(folder.filePath()) + QStringLiteral(" не существует");
-  if (!folder.isDir()) return Quoted(folder.filePath()) + QStringLiteral(" — не папка");
-  if (file.exists() && !file.isWritable()) return QStringLiteral("файл защищён от записи");
-  if (!folder.isWritable())
-    return QStringLiteral("нет прав на запись в папку ") + Quoted(folder.filePath());
-  return QStringLiteral("файл не удаётся создать");
-}
-
-ExportResult SaveFailure(const QString& path, const char* what, const QString& reason) {
-  return Fail((QStringLiteral("Не удалось сохранить ") + QString::fromUtf8(what) +
-               QStringLiteral(" в файл ") + Quoted(path) + QStringLiteral(": ") + reason +
-               QStringLiteral("."))
-                  .toStdString());
 }
 
 }  // namespace
@@ -221,6 +199,24 @@ ExportResult PngDocument(const Picture& picture, QByteArray& bytes) {
   return {};
 }
 
+// The pixels of an image of the picture (RenderImage).
+QSize ImagePixels(const Picture& picture) {
+  const QSize size = picture.size.expandedTo(QSize(1, 1));
+  if (picture.pixelScale == 1) return size;
+  return QSize(DevicePixels(size.width(), picture.pixelScale),
+               DevicePixels(size.height(), picture.pixelScale));
+}
+
+// The size of an SVG or PDF document of the picture, in pixels of 1/96 inch.
+QSize VectorPixels(const Picture& picture) {
+  return (QSizeF(picture.size) * SaneScale(picture, picture.zoom)).toSize();
+}
+
+Picture Doubled(Picture picture) {
+  picture.pixelScale *= 2;
+  return picture;
+}
+
 struct FormatRow {
   PictureFormat id;
   const char* extension;    // lower case, without the dot
@@ -228,23 +224,26 @@ struct FormatRow {
   const char* description;  // the file dialog adds the name's pattern
   // The whole file, drawn at the area's size.
   ExportResult (*document)(const Picture& picture, QByteArray& bytes);
+  // Its size in pixels, and how many times the picture's device pixels that
+  // is in each direction.
+  QSize (*pixels)(const Picture& picture);
+  int magnification;
 };
 
 // In the order the save dialog offers them.
 constexpr FormatRow kFormats[] = {
-    {PictureFormat::Png, "png", "", "Рисунок PNG", PngDocument},
+    {PictureFormat::Png, "png", "", "Рисунок PNG", PngDocument, ImagePixels, 1},
     {PictureFormat::Svg, "svg", "", "Рисунок SVG",
-     [](const Picture& picture, QByteArray& bytes) { return RenderSvg(picture, bytes); }},
+     [](const Picture& picture, QByteArray& bytes) { return RenderSvg(picture, bytes); },
+     VectorPixels, 1},
     {PictureFormat::Pdf, "pdf", "", "Документ PDF",
-     [](const Picture& picture, QByteArray& bytes) { return RenderPdf(picture, bytes); }},
+     [](const Picture& picture, QByteArray& bytes) { return RenderPdf(picture, bytes); },
+     VectorPixels, 1},
     // Twice the screen's size in each direction, for worksheets; named like
     // the icons of high-DPI screens.
     {PictureFormat::Png2x, "png", "@2x", "Рисунок PNG, увеличенный вдвое",
-     [](const Picture& picture, QByteArray& bytes) {
-       Picture doubled = picture;
-       doubled.pixelScale *= 2;
-       return PngDocument(doubled, bytes);
-     }},
+     [](const Picture& picture, QByteArray& bytes) { return PngDocument(Doubled(picture), bytes); },
+     [](const Picture& picture) { return ImagePixels(Doubled(picture)); }, 2},
 };
 
 const FormatRow& RowOf(PictureFormat format) {
@@ -287,7 +286,15 @@ QString FilterOf(const FormatRow& row) {
 
 }  // namespace
 
-ExportResult SavePicture(const Picture& picture, const QString& path, PictureFormat format) {
+QSize DocumentPixels(const Picture& picture, PictureFormat format) {
+  return RowOf(format).pixels(picture);
+}
+
+int FormatMagnification(PictureFormat format) {
+  return RowOf(format).magnification;
+}
+
+ExportResult SavePicture(const Picture& picture, const std::string& path, PictureFormat format) {
   // The whole document first: a picture that cannot be drawn leaves the
   // file system untouched.
   QByteArray bytes;
@@ -295,24 +302,27 @@ ExportResult SavePicture(const Picture& picture, const QString& path, PictureFor
   return SaveDocument(bytes, path, "рисунок");
 }
 
+ExportResult SavePicture(const Picture& picture, const QString& path, PictureFormat format) {
+  return SavePicture(picture, LocalPath(path), format);
+}
+
+ExportResult SaveDocument(const QByteArray& bytes, const std::string& path, const char* what) {
+  // Written beside the target and renamed over it once complete, and only
+  // where a file may be written at all (util/files.h).
+  std::string reason;
+  if (SaveFileBytes(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), path,
+                    &reason))
+    return {};
+  return Fail("Не удалось сохранить " + std::string(what) + " в файл " + PathExcerpt(path) + ": " +
+              reason + ".");
+}
+
 ExportResult SaveDocument(const QByteArray& bytes, const QString& path, const char* what) {
-  if (QFileInfo(path).isDir())
-    return SaveFailure(path, what, QStringLiteral("на этом месте находится папка"));
-  // Written beside the target and renamed over it once complete.
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return SaveFailure(path, what, OpenFailure(path));
-  if (file.write(bytes) != bytes.size()) {
-    file.cancelWriting();
-    return SaveFailure(path, what,
-                       QStringLiteral("не удалось записать данные, возможно, диск заполнен"));
-  }
-  if (!file.commit()) {
-    if (file.error() == QFileDevice::RenameError)
-      return SaveFailure(path, what, QStringLiteral("файл не удаётся заменить"));
-    return SaveFailure(path, what,
-                       QStringLiteral("не удалось записать данные, возможно, диск заполнен"));
-  }
-  return {};
+  return SaveDocument(bytes, LocalPath(path), what);
+}
+
+std::string LocalPath(const QString& path) {
+  return QFile::encodeName(path).toStdString();
 }
 
 ExportResult PrintPicture(const Picture& picture, QPrinter& printer) {

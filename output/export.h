@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "lesson/picture.h"
 #include "scene/canvas.h"
@@ -84,12 +85,28 @@ ExportResult CopyPicture(const Picture& picture);
 ExportResult EndPrinting(QPrinter& printer, QPainter& painter, const ExportResult& painted,
                          const std::string& failed);
 
+// The size of the format's document of the picture in pixels: an image's
+// own, an SVG's width and height, a PDF page's at 96 per inch.
+QSize DocumentPixels(const Picture& picture, PictureFormat format);
+// How many times the picture's device pixels a format's document has in each
+// direction: 2 for "@2x" names, else 1.
+int FormatMagnification(PictureFormat format);
+
 // Writes the picture to the file, replacing it only once the new one is
-// complete; on failure nothing of it is left behind.
+// complete and only where a file may be written (CheckOutputTarget); on
+// failure nothing of it is left behind. The path is the file system's bytes,
+// as given on the command line; a QString path is turned into them
+// (LocalPath).
+ExportResult SavePicture(const Picture& picture, const std::string& path, PictureFormat format);
 ExportResult SavePicture(const Picture& picture, const QString& path, PictureFormat format);
 // Writes a finished document to the file in the same way; what names it in
 // a failure's message ("рисунок": "Не удалось сохранить рисунок в файл …").
+ExportResult SaveDocument(const QByteArray& bytes, const std::string& path, const char* what);
 ExportResult SaveDocument(const QByteArray& bytes, const QString& path, const char* what);
+
+// The file system's bytes of a name shown as text (a dialog's choice): the
+// locale's encoding, UTF-8 on the desktops the program runs on.
+std::string LocalPath(const QString& path);
 // Prints the picture on one page of a printer the user has chosen.
 ExportResult PrintPicture(const Picture& picture, QPrinter& printer);
 

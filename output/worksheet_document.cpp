@@ -16,6 +16,7 @@
 #include "render/qt_program.h"
 #include "render/qt_style.h"
 #include "settings/styles_file.h"
+#include "util/excerpt.h"
 #include "util/files.h"
 #include "util/line_list.h"
 
@@ -135,10 +136,15 @@ ExportResult RenderWorksheetPdf(const WorksheetOptions& options, const Worksheet
 }
 
 ExportResult SaveWorksheet(const WorksheetOptions& options, const WorksheetLook& look,
-                           const QString& path) {
+                           const std::string& path) {
   QByteArray bytes;
   if (ExportResult r = RenderWorksheetPdf(options, look, bytes); !r.ok) return r;
   return SaveDocument(bytes, path, "карточки заданий");
+}
+
+ExportResult SaveWorksheet(const WorksheetOptions& options, const WorksheetLook& look,
+                           const QString& path) {
+  return SaveWorksheet(options, look, LocalPath(path));
 }
 
 ExportResult PrintWorksheet(const WorksheetOptions& options, const WorksheetLook& look,
@@ -182,14 +188,14 @@ int WorksheetCommand(const CommandLine& line, const WorksheetLook& look,
   WorksheetOptions options;
   if (line.tasks) options.count = *line.tasks;
   options.seed = line.seed ? *line.seed : randomSeed();
-  const QString path = QString::fromStdString(line.worksheetPath);
-  const ExportResult r = SaveWorksheet(options, look, path);
+  // The name as given, byte for byte.
+  const ExportResult r = SaveWorksheet(options, look, line.worksheetPath);
   if (!r.ok) {
-    err << "fokorama: " << r.message << '\n';
+    err << "fokorama: " << OneLine(r.message) << '\n';
     return 1;
   }
   out << WorksheetPageTitle(WorksheetPart::Tasks, options.seed) << " (заданий: " << options.count
-      << "): " << line.worksheetPath << '\n';
+      << "): " << OneLine(line.worksheetPath) << '\n';
   return 0;
 }
 

@@ -29,8 +29,11 @@ struct WorksheetLook {
 // The whole sheet as a PDF document: the task pages, then the answer pages.
 ExportResult RenderWorksheetPdf(const WorksheetOptions& options, const WorksheetLook& look,
                                 QByteArray& out);
-// Writes it to the file, replacing the file only once the new one is
-// complete.
+// Writes it to the file (the file system's bytes of the name, or a text
+// name turned into them), replacing the file only once the new one is
+// complete and only where a file may be written (CheckOutputTarget).
+ExportResult SaveWorksheet(const WorksheetOptions& options, const WorksheetLook& look,
+                           const std::string& path);
 ExportResult SaveWorksheet(const WorksheetOptions& options, const WorksheetLook& look,
                            const QString& path);
 // Prints it, the A4 pages fitted to the printer's paper.

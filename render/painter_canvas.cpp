@@ -154,6 +154,27 @@ void PainterCanvas::SetPixel(Pixel x, Pixel y, TColor color) {
   FillPixel(x, y, ToQColor(color));
 }
 
+void PainterCanvas::CheckerBand(Pixel left, Pixel top, Pixel right, Pixel bottom, TColor color) {
+  left = std::max<Pixel>(left, 0);
+  top = std::max<Pixel>(top, 0);
+  right = std::min<Pixel>(right, Width() - 1);
+  bottom = std::min<Pixel>(bottom, Height() - 1);
+  if (left > right || top > bottom) return;
+  // The pixels with x + y even are those where exactly one of "x is odd"
+  // and "y is even" holds: under the odd-even rule, the band's odd columns
+  // and even rows as whole strips give exactly the board, as one path of
+  // (width + height) / 2 rectangles that every vector format keeps as it is.
+  QPainterPath path;
+  path.setFillRule(Qt::OddEvenFill);
+  const auto d = [](Pixel v) { return static_cast<double>(v); };
+  const double l = d(left), t = d(top), w = d(right - left + 1), h = d(bottom - top + 1);
+  for (Pixel x = left + ((left & 1) == 0 ? 1 : 0); x <= right; x += 2)
+    path.addRect(QRectF(d(x), t, 1, h));
+  for (Pixel y = top + ((top & 1) == 0 ? 0 : 1); y <= bottom; y += 2)
+    path.addRect(QRectF(l, d(y), w, 1));
+  p_.fillPath(path, ToQColor(color));
+}
+
 void PainterCanvas::Ellipse(Pixel left, Pixel top, Pixel right, Pixel bottom) {
   if (!EllipseMayShow(left, top, right, bottom, Width(), Height())) return;
   // Outlined one pixel wide through the centres of the outermost pixels of

@@ -27,6 +27,9 @@ class PainterCanvas : public Canvas {
 
   void Line(Pixel x1, Pixel y1, Pixel x2, Pixel y2) override;
   void SetPixel(Pixel x, Pixel y, TColor color) override;
+  // One path whatever the band's width: its elements grow with the
+  // picture's size, never with the pen's.
+  void CheckerBand(Pixel left, Pixel top, Pixel right, Pixel bottom, TColor color) override;
   void Ellipse(Pixel left, Pixel top, Pixel right, Pixel bottom) override;
   void Text(Pixel x, Pixel y, std::string_view utf8) override;
 

@@ -68,15 +68,15 @@ StyleSet LoadStyles(const std::string& path, LineList& list, Reporter& reporter)
   return styles;
 }
 
-SettingsPlaces FindSettingsPlaces(const std::string& programFolder,
-                                  const std::string& configFolder) {
+SettingsPlaces FindSettingsPlaces(const std::string& programFolder, const std::string& configFolder,
+                                  FolderMaking making) {
   const std::string inProgram = programFolder + "/" + std::string(kSettingsFileName);
   const bool programSavable = SaveCanSucceed(inProgram);
   const bool configCopyPresent =
       !configFolder.empty() && FilePresent(configFolder + "/" + std::string(kSettingsFileName));
   const SettingsPlaces places =
       ChooseSettingsPlaces(programFolder, configFolder, programSavable, configCopyPresent);
-  if (places.save != inProgram) {
+  if (places.save != inProgram && making == FolderMaking::WhenNeeded) {
     std::error_code ignored;
     std::filesystem::create_directories(configFolder, ignored);
   }

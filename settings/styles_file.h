@@ -48,10 +48,14 @@ SettingsPlaces ChooseSettingsPlaces(const std::string& programFolder,
                                     const std::string& configFolder, bool programSavable,
                                     bool configCopyPresent);
 
+// Whether FindSettingsPlaces makes the configuration folder: the window
+// does, so that the first save has a folder to write into; a run from the
+// command line writes nothing but its output.
+enum class FolderMaking { WhenNeeded, Never };
+
 // The same for the two folders as they are now. Makes the configuration
-// folder when the settings go there, so that the first save has a folder to
-// write into.
-SettingsPlaces FindSettingsPlaces(const std::string& programFolder,
-                                  const std::string& configFolder);
+// folder when the settings go there and making allows it.
+SettingsPlaces FindSettingsPlaces(const std::string& programFolder, const std::string& configFolder,
+                                  FolderMaking making = FolderMaking::WhenNeeded);
 
 }  // namespace foko

@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct BadCase {
   const char* name;
   std::vector<std::string> args;
-  const char* says;  // a part of the error
+  std::string says;  // a part of the error
 };
 
 class BadArguments : public testing::TestWithParam<BadCase> {};
@@ -86,6 +86,7 @@ TEST_P(BadArguments, AreNamedInOneUsageLine) {
   EXPECT_NE(r.error.find(GetParam().says), std::string::npos) << r.error;
   const std::string line = BadArgumentLine(r.error);
   EXPECT_EQ(line.find('\n'), std::string::npos);
+  EXPECT_LT(r.error.size(), 300u) << r.error;
   EXPECT_EQ(line.rfind("fokorama: " + r.error + ". Использование: fokorama ", 0), 0u) << line;
 }
 
@@ -113,6 +114,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"SizeWithBlanks", {"--export", "a.png", "--size", "8 x 6"}, "размер"},
         BadCase{"SizeWithTwoSeparators", {"--export", "a.png", "--size", "8x6x2"}, "размер"},
         BadCase{"WorksheetWithoutFile", {"--worksheet"}, "после «--worksheet» нужно"},
+        BadCase{"WorksheetNamedLikeAScene",
+                {"--worksheet", "урок.fokorama"},
+                "карточки «урок.fokorama» не записать: имя должно кончаться на .pdf"},
+        BadCase{"WorksheetOnlyCalledPdf", {"--worksheet", "pdf"}, "должно кончаться на .pdf"},
+        BadCase{"UnknownOptionWithALineBreak", {"--a\nb"}, "неизвестный параметр «--a\\nb»"},
+        BadCase{"LongSceneNamesAreCutShort",
+                {std::string(200, 'a') + ".fokorama", std::string(200, 'b') + ".fokorama"},
+                "«…" + std::string(50, 'b') + ".fokorama»"},
         BadCase{"TasksZero",
                 {"--worksheet", "a.pdf", "--tasks", "0"},
                 "«--tasks»: нужно число заданий от 1 до 12, а не «0»"},

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QApplication>
@@ -27,11 +30,14 @@
 
 #include "app/drawing_area.h"
 #include "app/main_window.h"
+#include "lesson/scene_file.h"
 #include "output/export.h"
+#include "output/worksheet_document.h"
 #include "render/painter_canvas.h"
 #include "render/qimage_canvas.h"
 #include "scene/primitives.h"
 #include "tests/support/window_driver.h"
+#include "util/files.h"
 
 namespace foko {
 namespace {
@@ -474,6 +480,104 @@ TEST(PainterCanvas, ThinLinesAndPixelsLandOnTheScreensPixels) {
     p.end();
     EXPECT_EQ(vectors, screen.image());
   }
+}
+
+}  // namespace
+}  // namespace foko
+
+namespace foko {
+namespace {
+
+// A picture of one dotted vertical line of the given width on white.
+Picture BandPicture(int width) {
+  Picture picture;
+  picture.size = QSize(300, 200);
+  picture.draw = [width](Canvas& c) {
+    c.Clear();
+    PlotLine(c, 150, 20, 150, 180, TLineStyle{0x0000FF, width, false}, PenStyle::psSolid);
+    return RedrawResult{};
+  };
+  return picture;
+}
+
+// A wide dotted pen from the settings file is one path in a vector
+// document, however wide: SVG and PDF grow with the picture, not the pen,
+// and show the screen's pixels.
+TEST(PainterCanvas, AWideDottedBandIsOnePathWhateverItsWidth) {
+  QImageCanvas screen(QSize(300, 200));
+  BandPicture(3000).draw(screen);
+  screen.Flush();
+  QByteArray narrowSvg, wideSvg, narrowPdf, widePdf;
+  ASSERT_TRUE(RenderSvg(BandPicture(9), narrowSvg).ok);
+  ASSERT_TRUE(RenderSvg(BandPicture(3000), wideSvg).ok);
+  ASSERT_TRUE(RenderPdf(BandPicture(9), narrowPdf).ok);
+  ASSERT_TRUE(RenderPdf(BandPicture(3000), widePdf).ok);
+  // The wide band covers the whole picture: a rectangle per pixel would be
+  // 24,000 of them.
+  EXPECT_LE(ReadSvg(wideSvg).shapes, 2);
+  EXPECT_LT(wideSvg.size(), 4 * narrowSvg.size()) << wideSvg.size() << " " << narrowSvg.size();
+  EXPECT_LT(widePdf.size(), 4 * narrowPdf.size()) << widePdf.size() << " " << narrowPdf.size();
+
+  QImage drawn(300, 200, QImage::Format_RGB32);
+  drawn.fill(Qt::white);
+  QPainter p(&drawn);
+  QSvgRenderer(wideSvg).render(&p);
+  p.end();
+  EXPECT_EQ(drawn, screen.image());
+}
+
+// Every writer of the program asks the one rule of util/files: a FIFO or a
+// link to a device node in a file's place is refused in one message and
+// left as it is.
+TEST(Writers, EveryWriterLeavesWhatIsNoFileAlone) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string folder = dir.path().toStdString();
+  const std::string fifo = folder + "/канал", node = folder + "/устройство",
+                    link = folder + "/ссылка";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+  ASSERT_EQ(mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0) << "needs root, as CI runs";
+  ASSERT_EQ(symlink(node.c_str(), link.c_str()), 0);
+  const struct {
+    const char* name;
+    std::function<std::string(const std::string& path)> save;  // empty: saved
+  } writers[] = {
+      {"picture",
+       [](const std::string& path) {
+         return SavePicture(BandPicture(1), path, DefaultPictureFormat()).message;
+       }},
+      {"worksheet",
+       [](const std::string& path) {
+         return SaveWorksheet(WorksheetOptions{}, WorksheetLook{}, path).message;
+       }},
+      {"scene file",
+       [](const std::string& path) { return SaveSceneFile(SavedScene{}, '.', path).message; }},
+      {"settings file",
+       [](const std::string& path) {
+         std::string reason;
+         return SaveTextFile(LineList{}, path, &reason) ? std::string() : reason;
+       }},
+  };
+  for (const auto& w : writers) {
+    for (const std::string& path : {fifo, link}) {
+      SCOPED_TRACE(std::string(w.name) + " to " + path);
+      const std::string message = w.save(path);
+      EXPECT_NE(message.find(path == fifo ? "канал (FIFO)" : "устройство"), std::string::npos)
+          << message;
+      EXPECT_EQ(message.find('\n'), std::string::npos);
+      struct stat st {};
+      ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
+      EXPECT_TRUE(S_ISFIFO(st.st_mode));
+      ASSERT_EQ(lstat(node.c_str(), &st), 0);
+      EXPECT_TRUE(S_ISCHR(st.st_mode));
+      ASSERT_EQ(lstat(link.c_str(), &st), 0);
+      EXPECT_TRUE(S_ISLNK(st.st_mode));
+    }
+  }
+  EXPECT_EQ(QDir(dir.path())
+                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)
+                .size(),
+            3);
 }
 
 }  // namespace

@@ -2,15 +2,20 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <random>
@@ -233,17 +238,17 @@ TEST_F(FilesTest, SaveThatCannotCreateTheFileFailsWithAReason) {
   const struct {
     const char* name;
     std::string path;
-    int err;
+    const char* says;
   } cases[] = {
-      {"folder where the file should be", Path(kSettings), EISDIR},
-      {"path under a regular file", Path("файл/" + kSettings), ENOTDIR},
-      {"missing folder", Path("нет/" + kSettings), ENOENT},
+      {"folder where the file should be", Path(kSettings), "не файл, а папка"},
+      {"path under a regular file", Path("файл/" + kSettings), "— не папка"},
+      {"missing folder", Path("нет/" + kSettings), "не существует"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::string error;
     EXPECT_FALSE(SaveTextFile(ListOf({"a"}), c.path, &error));
-    EXPECT_NE(error.find(std::strerror(c.err)), std::string::npos) << error;
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
   }
   EXPECT_TRUE(fs::is_directory(Path(kSettings)));
   EXPECT_TRUE(fs::is_empty(Path(kSettings)));
@@ -440,6 +445,114 @@ TEST(SaveAsAUser, SaveCanSucceedForetellsTheSave) {
     fs::remove_all(root, ignored);
   }
   EXPECT_FALSE(SaveCanSucceed("/tmp/нет такой папки/" + kSettings));
+}
+
+// What a save finds at its path: a regular file (or a link to one) is
+// replaced, anything else is refused in words and left exactly as it was.
+// Each save runs in a child, so that a save waiting on a FIFO would fail the
+// row instead of hanging the test.
+TEST(OutputTargets, OnlyRegularFilesAreReplacedAndAllElseIsLeftAlone) {
+  struct Row {
+    const char* name;
+    // Makes what stands at path (in folder); false when it cannot be made.
+    std::function<bool(const std::string& folder, const std::string& path)> make;
+    bool asUser;       // the save runs as the permission user
+    const char* says;  // nullptr: the save succeeds
+  };
+  const auto file = [](mode_t mode) {
+    return [mode](const std::string&, const std::string& path) {
+      return WriteBytes(path, "old") && chmod(path.c_str(), mode) == 0;
+    };
+  };
+  const auto fifo = [](const std::string& at) { return mkfifo(at.c_str(), 0666) == 0; };
+  // A private node of the null device: what a save writes into it is lost.
+  const auto device = [](const std::string& at) {
+    return mknod(at.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+  };
+  const auto linkTo = [](std::function<bool(const std::string&)> makeTarget) {
+    return [makeTarget](const std::string& folder, const std::string& path) {
+      const std::string target = folder + "/цель";
+      return (!makeTarget || makeTarget(target)) && symlink(target.c_str(), path.c_str()) == 0;
+    };
+  };
+  const Row rows[] = {
+      {"regular file", file(0644), false, nullptr},
+      {"no file yet", [](const std::string&, const std::string&) { return true; }, false, nullptr},
+      {"link to a regular file",
+       linkTo([](const std::string& at) { return WriteBytes(at, "old"); }), false, nullptr},
+      {"link that leads nowhere", linkTo({}), false, "ссылка ведёт на несуществующий файл"},
+      {"FIFO", [&](const std::string&, const std::string& path) { return fifo(path); }, false,
+       "не файл, а канал (FIFO)"},
+      {"link to a FIFO", linkTo(fifo), false, "ссылка ведёт не на файл, а на канал"},
+      {"device node", [&](const std::string&, const std::string& path) { return device(path); },
+       false, "не файл, а устройство"},
+      {"link to a device node", linkTo(device), false, "ссылка ведёт не на файл, а на устройство"},
+      {"folder",
+       [](const std::string&, const std::string& path) { return mkdir(path.c_str(), 0755) == 0; },
+       false, "не файл, а папка"},
+      {"socket",
+       [](const std::string&, const std::string& path) {
+         const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         if (fd < 0 || path.size() >= sizeof address.sun_path) return false;
+         std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+         const bool bound = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+         close(fd);
+         return bound;
+       },
+       false, "не файл, а сокет"},
+      {"read-only file, saved as root", file(0444), false, "защищён от записи"},
+      {"another user's file, saved as the permission user", file(0644), true, "защищён от записи"},
+  };
+  // What stands at a path: its type, and a regular file's bytes and mode.
+  const auto state = [](const std::string& path) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0) return std::string("missing");
+    std::string s = std::to_string(st.st_mode);
+    if (S_ISREG(st.st_mode)) s += ":" + ReadBytes(path);
+    return s;
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    // Under /tmp and handed to the permission user, so that only the
+    // file's own rights count.
+    TempFolder temp("foko_target");
+    const std::string folder = temp.Path(), path = folder + "/рисунок.png";
+    ASSERT_TRUE(GiveToPermissionUser(folder, 0755));
+    ASSERT_TRUE(row.make(folder, path)) << std::strerror(errno);
+    const std::string target = folder + "/цель";
+    const std::string before = state(path), targetBefore = state(target);
+    const bool wasLink = fs::is_symlink(path);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
+
+    const ChildRun run = RunInChild(
+        [&] {
+          std::string error;
+          const bool foretold = SaveCanSucceed(path);
+          const bool saved = SaveFileBytes("new", path, &error);
+          return std::string(foretold ? "can " : "cannot ") + (saved ? "saved" : error);
+        },
+        row.asUser, 10);
+    ASSERT_TRUE(run.finished) << "the save hung or crashed";
+    std::vector<std::string> after;
+    for (const auto& e : fs::directory_iterator(folder)) after.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    std::sort(after.begin(), after.end());
+    if (!row.says) {
+      EXPECT_EQ(run.output, "can saved");
+      const std::string written = fs::is_symlink(path) ? target : path;
+      EXPECT_EQ(ReadBytes(written), "new");
+      EXPECT_EQ(fs::is_symlink(path), wasLink);
+      continue;
+    }
+    EXPECT_TRUE(run.output.starts_with("cannot ")) << run.output;
+    EXPECT_NE(run.output.find(row.says), std::string::npos) << run.output;
+    EXPECT_EQ(state(path), before);
+    EXPECT_EQ(state(target), targetBefore);
+    EXPECT_EQ(after, names) << "a file was made or left behind";
+  }
 }
 
 TEST(OpenWithRetry, RetriesOnlyTransientFailures) {

@@ -181,5 +181,49 @@ TEST_F(SceneWindow, OutOfRangeValuesAreTakenAsTheControlsWould) {
   EXPECT_EQ(d->Edit(1)->maxLength(), kEditMaxLength);
 }
 
+// A scene's zoom is shown with the scene; the zoom the window opens at next
+// time stays the user's own, changed only by the user's zoom actions.
+TEST_F(SceneWindow, AScenesZoomIsShownButNotRemembered) {
+  SavedScene zoomed;
+  zoomed.zoom = 300;
+  ASSERT_TRUE(SaveSceneFile(zoomed, '.', Path("300.fokorama")).ok);
+  std::vector<int> remembered;
+  MainWindowEnv env;
+  env.settingsPath = Path("Настройки программы.ini");
+  env.reporter = &reporter;
+  env.zoomMemory.load = [] { return 100; };
+  env.zoomMemory.save = [&remembered](int percent) { remembered.push_back(percent); };
+  d = std::make_unique<WindowDriver>(std::move(env), WindowDriver::Options{.size = {}});
+  ASSERT_TRUE(Form().OpenSceneFile(QString::fromStdString(Path("300.fokorama"))));
+  EXPECT_EQ(Form().Zoom(), 300);
+  EXPECT_TRUE(remembered.empty());
+  d->Key(Qt::Key_Minus, Qt::ControlModifier);
+  EXPECT_EQ(remembered, std::vector<int>{200});
+}
+
+// A scene whose name is no UTF-8, given by the file manager on the command
+// line, opens by its bytes; a long line in a file is quoted short.
+TEST_F(SceneWindow, OpensANameThatIsNoUtf8AndQuotesALongLineShort) {
+  SavedScene a, b;
+  a.controls.TrackBar1 = 40;
+  b.controls.TrackBar1 = 400;
+  const std::string first = Path("урок") + "\xFF.fokorama", second = Path("урок") + "\xFE.fokorama";
+  ASSERT_TRUE(SaveSceneFile(a, '.', first).ok);
+  ASSERT_TRUE(SaveSceneFile(b, '.', second).ok);
+  ASSERT_TRUE(Form().OpenSceneFile(first));
+  EXPECT_EQ(Form().CurrentScene().controls.TrackBar1, 40);
+  ASSERT_TRUE(Form().OpenSceneFile(second));
+  EXPECT_EQ(Form().CurrentScene().controls.TrackBar1, 400);
+  EXPECT_TRUE(reporter.boxes.empty());
+
+  ASSERT_TRUE(WriteBytes(
+      Path("длинная.fokorama"),
+      "fokorama-scene=2\n" + std::string((1 << 20) - 100, 'x') + "\nend=fokorama-scene\n"));
+  EXPECT_FALSE(Form().OpenSceneFile(QString::fromStdString(Path("длинная.fokorama"))));
+  ASSERT_EQ(reporter.boxes.size(), 1u);
+  EXPECT_LT(reporter.boxes[0].second.size(), 400u) << reporter.boxes[0].second.substr(0, 400);
+  EXPECT_EQ(reporter.boxes[0].second.find('\n'), std::string::npos);
+}
+
 }  // namespace
 }  // namespace foko

@@ -1,7 +1,11 @@
 // `fokorama SCENE --export OUT`: the built program, run with no display and
 // no platform chosen, writes the picture the window saves for the same scene
 // and styles, and a wrong argument or file is one line and an exit code.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
@@ -9,6 +13,11 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "app/drawing_area.h"
 #include "app/layout.h"
@@ -18,6 +27,7 @@
 #include "settings/styles_file.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/window_driver.h"
+#include "util/cp1251.h"
 
 namespace foko {
 namespace {
@@ -66,6 +76,44 @@ class ExportCommand : public ::testing::Test {
     return r;
   }
 
+  // The program run with arguments as raw bytes (names that are no UTF-8),
+  // in environment env on top of the test's (NAME=VALUE; NAME= removes one).
+  Run Bytes(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
+            const std::string& program = {}) const {
+    const std::string out = logs.filePath(QStringLiteral("out")).toStdString(),
+                      err = logs.filePath(QStringLiteral("err")).toStdString();
+    const std::string exe = program.empty() ? Path("fokorama") : program;
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (o < 0 || e < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0) _exit(126);
+      for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) unsetenv(name);
+      setenv("XDG_CONFIG_HOME", (dir.path() + QStringLiteral("/config")).toUtf8().constData(), 1);
+      for (const std::string& kv : env) {
+        const size_t eq = kv.find('=');
+        if (eq + 1 == kv.size())
+          unsetenv(kv.substr(0, eq).c_str());
+        else
+          setenv(kv.substr(0, eq).c_str(), kv.substr(eq + 1).c_str(), 1);
+      }
+      std::vector<char*> argv{const_cast<char*>(exe.c_str())};
+      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      alarm(60);
+      execv(exe.c_str(), argv.data());
+      _exit(127);
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    Run r;
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+    r.out = QString::fromStdString(ReadBytes(out));
+    r.err = QString::fromStdString(ReadBytes(err));
+    return r;
+  }
+
   // The window's own PNG of the scene (at the size the window opens at),
   // and the size of its drawing area.
   QByteArray WindowPng(const SavedScene& scene, QSize& area) {
@@ -83,6 +131,7 @@ class ExportCommand : public ::testing::Test {
   }
 
   QTemporaryDir dir;
+  QTemporaryDir logs;  // the program's output streams, apart from what it writes
 };
 
 SavedScene PointDivergingEverythingTicked() {
@@ -195,6 +244,10 @@ TEST_F(ExportCommand, WrongArgumentOrSceneIsOneLineAndAnExitCode) {
   SavedScene zeroScale;
   zeroScale.controls.Edit2 = "0";
   ASSERT_TRUE(SaveSceneFile(zeroScale, '.', Path("k0.fokorama")).ok);
+  ASSERT_TRUE(WriteBytes(
+      Path("long.fokorama"),
+      "fokorama-scene=2\n" + std::string((1 << 20) - 100, 'x') + "\nend=fokorama-scene\n"));
+  ASSERT_EQ(mkfifo(Path("канал.png").c_str(), 0666), 0);
   const QString png = QString::fromStdString(Path("out.png"));
   const auto scene = [this](const char* name) { return QString::fromStdString(Path(name)); };
   const struct {
@@ -225,6 +278,22 @@ TEST_F(ExportCommand, WrongArgumentOrSceneIsOneLineAndAnExitCode) {
        {QStringLiteral("--export"), scene("нет/out.png")},
        1,
        "не удалось сохранить рисунок"},
+      {"path with a line break, shown escaped",
+       {QStringLiteral("--export"), scene("нет\nпапки/out.png")},
+       1,
+       "нет\\nпапки"},
+      {"scene with a line of 1 MB",
+       {scene("long.fokorama"), QStringLiteral("--export"), png},
+       1,
+       "строка 2 «xxxxxxxxxx"},
+      {"FIFO in the picture's place",
+       {QStringLiteral("--export"), scene("канал.png")},
+       1,
+       "на этом месте не файл, а канал (FIFO)"},
+      {"worksheet named like a scene",
+       {QStringLiteral("--worksheet"), scene("damaged.fokorama")},
+       2,
+       "имя должно кончаться на .pdf"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -233,14 +302,139 @@ TEST_F(ExportCommand, WrongArgumentOrSceneIsOneLineAndAnExitCode) {
     EXPECT_TRUE(run.out.isEmpty());
     EXPECT_TRUE(run.err.startsWith(QStringLiteral("fokorama: "))) << run.err.toStdString();
     EXPECT_EQ(run.err.count(QLatin1Char('\n')), 1) << run.err.toStdString();
+    // Whatever the files and names hold, a message quotes a short excerpt.
+    EXPECT_LT(run.err.size(), 400) << run.err.left(400).toStdString();
     EXPECT_TRUE(run.err.contains(QString::fromUtf8(row.says), Qt::CaseInsensitive))
         << run.err.toStdString();
     EXPECT_FALSE(QFile::exists(png));
   }
+  EXPECT_EQ(ReadBytes(Path("damaged.fokorama")), "fokorama-scene=1\nlens=converging\n");
+  struct stat st {};
+  ASSERT_EQ(lstat(Path("канал.png").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
   const Run help = Program({QStringLiteral("--help")});
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_TRUE(help.out.startsWith(QStringLiteral("Использование: fokorama ")))
       << help.out.toStdString();
+}
+
+// Names are the file system's bytes: two names that differ only in bytes
+// that are no UTF-8 are two files, for pictures and worksheets alike.
+TEST_F(ExportCommand, NamesThatAreNoUtf8StayTheirOwnBytes) {
+  const std::string folder = Path("имена");
+  ASSERT_TRUE(std::filesystem::create_directory(folder));
+  const std::vector<std::vector<std::string>> runs = {
+      {"--export", folder + "/a\xFF.png", "--size=60x40"},
+      {"--export", folder + "/a\xFE.png", "--size=80x40"},
+      {"--worksheet", folder + "/k\xFF.pdf", "--seed=1", "--tasks=1"},
+      {"--worksheet", folder + "/k\xFE.pdf", "--seed=2", "--tasks=1"},
+  };
+  for (const auto& args : runs) {
+    const Run run = Bytes(args);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  }
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"a\xFE.png", "a\xFF.png", "k\xFE.pdf", "k\xFF.pdf"}));
+  EXPECT_EQ(QImage::fromData(QByteArray::fromStdString(ReadBytes(folder + "/a\xFF.png"))).size(),
+            QSize(60, 40));
+  // A scene of such a name draws, and a message shows its bytes escaped.
+  ASSERT_TRUE(SaveSceneFile(SavedScene{}, '.', folder + "/s\xFF.fokorama").ok);
+  EXPECT_EQ(Bytes({folder + "/s\xFF.fokorama", "--export", folder + "/s.png"}).exitCode, 0);
+  const Run missing = Bytes({folder + "/s\xFE.fokorama", "--export", folder + "/s.png"});
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_TRUE(missing.err.contains(QStringLiteral("s\\xFE.fokorama"))) << missing.err.toStdString();
+}
+
+// A run from the command line writes its output and nothing else: where the
+// program's folder cannot take the settings (its file is read-only), the
+// user's configuration folder is read from but not made.
+TEST_F(ExportCommand, ACommandLineRunWritesNothingButItsOutput) {
+  const std::string program = Path("только чтение");
+  ASSERT_TRUE(std::filesystem::create_directory(program));
+  ASSERT_TRUE(
+      QFile::copy(QStringLiteral(FOKORAMA_EXE), QString::fromStdString(program + "/fokorama")));
+  const std::string settings = program + "/" + std::string(kSettingsFileName);
+  ASSERT_TRUE(WriteBytes(settings, ""));
+  ASSERT_EQ(chmod(settings.c_str(), 0444), 0);
+  const std::string home = Path("home"), out = Path("вывод");
+  ASSERT_TRUE(std::filesystem::create_directory(home));
+  ASSERT_TRUE(std::filesystem::create_directory(out));
+  const std::vector<std::string> env = {"HOME=" + home,
+                                        "XDG_CONFIG_HOME=", "XDG_DATA_HOME=", "XDG_CACHE_HOME="};
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--export", out + "/a.png"},
+        std::vector<std::string>{"--export", out + "/a.svg", "--size=300x200"},
+        std::vector<std::string>{"--worksheet", out + "/k.pdf", "--seed=3"}}) {
+    const Run run = Bytes(args, env, program + "/fokorama");
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(home)) << "something was written into the home folder";
+  std::vector<std::string> written;
+  for (const auto& e : std::filesystem::directory_iterator(out))
+    written.push_back(e.path().filename().string());
+  std::sort(written.begin(), written.end());
+  EXPECT_EQ(written, (std::vector<std::string>{"a.png", "a.svg", "k.pdf"}));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(program),
+                          std::filesystem::directory_iterator()),
+            2);
+}
+
+// --size is the most the file has, whatever the scene's zoom and the name's
+// mark: "@2x" draws half the area twice as finely.
+TEST_F(ExportCommand, SizeIsTheMostTheFileHas) {
+  const QSize limit(1001, 667);
+  const struct {
+    const char* name;
+    bool exact;  // the file is exactly the limit
+  } names[] = {{"a.png", true}, {"a@2x.png", false}, {"a.svg", false}, {"a.pdf", false}};
+  for (const int zoom : {100, 125, 150, 200, 300}) {
+    for (const auto& n : names) {
+      SCOPED_TRACE(std::string(n.name) + " at zoom " + std::to_string(zoom));
+      SavedScene scene;
+      scene.zoom = zoom;
+      const PictureFormat format = FormatOfPath(QString::fromUtf8(n.name), DefaultPictureFormat());
+      const std::optional<Picture> picture =
+          LimitedScenePicture(scene, limit, format, DefaultStyles, '.');
+      ASSERT_TRUE(picture);
+      const QSize pixels = DocumentPixels(*picture, format);
+      EXPECT_LE(pixels.width(), limit.width());
+      EXPECT_LE(pixels.height(), limit.height());
+      EXPECT_GE(pixels.width(), limit.width() - 3 * FormatMagnification(format));
+      if (n.exact && zoom == 100) {
+        EXPECT_EQ(pixels, limit);
+      }
+    }
+  }
+  SavedScene zoomed;
+  zoomed.zoom = 300;
+  ASSERT_TRUE(SaveSceneFile(zoomed, '.', Path("z.fokorama")).ok);
+  for (const char* name : {"b@2x.png", "b.png"}) {
+    SCOPED_TRACE(name);
+    const Run run = Program({QString::fromStdString(Path("z.fokorama")), QStringLiteral("--export"),
+                             QString::fromStdString(Path(name)), QStringLiteral("--size=600x300")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QImage image(QString::fromStdString(Path(name)));
+    EXPECT_LE(image.width(), 600);
+    EXPECT_LE(image.height(), 300);
+    EXPECT_GE(image.width(), 594);
+  }
+}
+
+// A settings value beyond the 64-bit range, in all six widths: the window's
+// box is twelve lines, the command line says it in one line, once.
+TEST_F(ExportCommand, ASettingsNumberBeyondRangeIsOneLineOnce) {
+  std::string text;
+  for (const char* element : {"Ось", "Штрихи", "Линза", "Предмет", "Изображение", "Лучи"})
+    text += Utf8ToCp1251(std::string(element) + "_толщина=") + std::string(100, '9') + "\r\n";
+  ASSERT_TRUE(WriteBytes(Path(kSettingsFileName.data()), text));
+  const Run run = Program({QStringLiteral("--export"), QString::fromStdString(Path("a.png"))});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.err.count(QLatin1Char('\n')), 1) << run.err.toStdString();
+  EXPECT_TRUE(run.err.startsWith(QStringLiteral("fokorama: число «999"))) << run.err.toStdString();
+  EXPECT_LT(run.err.size(), 200);
 }
 
 }  // namespace

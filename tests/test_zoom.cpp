@@ -2,6 +2,7 @@
 // window's keys, wheel and menu, dragging and exports at a zoom, and the
 // zoom remembered between sessions.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QAction>
 #include <QApplication>
@@ -25,6 +26,7 @@
 #include "render/qt_program.h"
 #include "render/zoom_canvas.h"
 #include "scene/redraw.h"
+#include "tests/support/child_process.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/picture_probe.h"
 #include "tests/support/window_driver.h"
@@ -529,6 +531,35 @@ TEST(UserZoomMemory, KeepsTheZoomInTheUsersOwnPreferences) {
   QSettings(file, QSettings::NativeFormat).setValue(QStringLiteral("picture/zoom"), "много");
   EXPECT_EQ(memory.load(), 100);
   QFile::remove(file);
+}
+
+// Something that is no file in the preferences file's place (a FIFO would
+// hang QSettings for ever) is neither read nor replaced: the window opens at
+// 100 % and the choice holds for the session only.
+TEST(UserZoomMemory, AFifoInThePreferencesPlaceIsLeftAlone) {
+  QStandardPaths::setTestModeEnabled(true);
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                         QStringLiteral("/Фокорама");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const std::string file =
+      QFile::encodeName(folder + QStringLiteral("/Фокорама.conf")).toStdString();
+  QFile::remove(QString::fromStdString(file));
+  ASSERT_EQ(mkfifo(file.c_str(), 0666), 0);
+  const ChildRun run = RunInChild(
+      [] {
+        const ZoomMemory zoom = UserZoomMemory();
+        const FormulaMemory formula = UserFormulaMemory();
+        zoom.save(200);
+        formula.save(true);
+        return std::to_string(zoom.load()) + (formula.load() ? " on" : " off");
+      },
+      false, 10);
+  EXPECT_TRUE(run.finished) << "hung on the FIFO";
+  EXPECT_EQ(run.output, "100 off");
+  struct stat st {};
+  ASSERT_EQ(lstat(file.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  QFile::remove(QString::fromStdString(file));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "util/cp1251.h"
+#include "util/excerpt.h"
 
 namespace foko {
 namespace {
@@ -79,12 +80,41 @@ struct DirCloser {
 };
 using DirPtr = std::unique_ptr<DIR, DirCloser>;
 
-std::string Reason(std::string_view what, int err) {
-  return std::string(what) + ": " + std::strerror(err);
+// The system's reason in the user's words; the rare ones as the system
+// words them.
+std::string ErrorWords(int err) {
+  switch (err) {
+    case EACCES:
+    case EPERM:
+      return "нет прав";
+    case ENOENT:
+      return "такой папки нет";
+    case ENOTDIR:
+      return "часть пути — не папка";
+    case ENOSPC:
+      return "диск заполнен";
+    case EDQUOT:
+      return "превышена квота на диске";
+    case EROFS:
+      return "диск только для чтения";
+    case ENAMETOOLONG:
+      return "слишком длинное имя";
+    case EIO:
+      return "ошибка чтения или записи диска";
+    default:
+      return std::strerror(err);
+  }
 }
 
-std::string Quoted(std::string_view text) {
-  return "«" + std::string(text) + "»";
+std::string Reason(std::string_view what, int err) {
+  return std::string(what) + ": " + ErrorWords(err);
+}
+
+// Why the folder of a file cannot be opened.
+std::string FolderProblem(const std::string& folder, int err) {
+  if (err == ENOENT) return "папка " + PathExcerpt(folder) + " не существует";
+  if (err == ENOTDIR) return PathExcerpt(folder) + " — не папка";
+  return Reason("не удалось открыть папку " + PathExcerpt(folder), err);
 }
 
 constexpr size_t kTempNameStemMax = 100;
@@ -144,28 +174,24 @@ void RemoveStaleTemps(int dirFd, std::string_view target) {
   for (const std::string& name : stale) unlinkat(dirFd, name.c_str(), 0);
 }
 
-// A file the save leaves alone: its mode lets nobody write it, which even
+// What a thing that is not a regular file is, for a message.
+const char* KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "папка";
+  if (S_ISFIFO(mode)) return "канал (FIFO)";
+  if (S_ISSOCK(mode)) return "сокет";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "устройство";
+  if (S_ISLNK(mode)) return "ссылка";
+  return "не обычный файл";
+}
+
+// A file a save leaves alone: its mode lets nobody write it, which even
 // root respects here, or this process may not write it.
-bool KeptReadOnly(int dirFd, const std::string& entry, const struct stat& st) {
+bool KeptReadOnly(const std::string& path, const struct stat& st) {
   if ((st.st_mode & 0222) == 0) {
     errno = EACCES;
     return true;
   }
-  return faccessat(dirFd, entry.c_str(), W_OK, AT_EACCESS) != 0;
-}
-
-// The file a save of path replaces: a link is followed, so that the file it
-// points to gets the new text.
-std::string SaveTarget(const std::string& path) {
-  struct stat lst {};
-  if (lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
-    if (char* real = realpath(path.c_str(), nullptr)) {
-      std::string target = real;
-      std::free(real);
-      return target;
-    }
-  }
-  return path;
+  return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0;
 }
 
 int OpenFolder(const std::string& folder, const OpenRetry& retry) {
@@ -348,12 +374,73 @@ ReadStatus ReadFileUpTo(const std::string& path, size_t limit, std::string& cont
   }
 }
 
+bool RegularOrMissing(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return errno == ENOENT || errno == ENOTDIR;
+  return S_ISREG(st.st_mode);
+}
+
+OutputTarget CheckOutputTarget(const std::string& path) {
+  OutputTarget t;
+  t.path = path;
+  const auto refuse = [&](int err, std::string why) {
+    t.error = err;
+    t.problem = std::move(why);
+    return t;
+  };
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0) {
+    const int err = errno;
+    // A missing file is made; a missing folder is the save's to report.
+    if (err == ENOENT || err == ENOTDIR) return t;
+    return refuse(err, "не удалось проверить файл");
+  }
+  if (S_ISLNK(st.st_mode)) {
+    // Followed only to a regular file: a link to a device must not make
+    // the save write into the device or replace it, and one that leads
+    // nowhere must not create a file somewhere else.
+    if (stat(path.c_str(), &st) != 0) {
+      const int err = errno;
+      if (err == ENOENT || err == ENOTDIR)
+        return refuse(err, "ссылка ведёт на несуществующий файл");
+      return refuse(err, "не удалось проверить, куда ведёт ссылка");
+    }
+    if (!S_ISREG(st.st_mode))
+      return refuse(S_ISDIR(st.st_mode) ? EISDIR : EINVAL,
+                    std::string("ссылка ведёт не на файл, а на ") +
+                        (S_ISDIR(st.st_mode) ? "папку" : KindOf(st.st_mode)));
+    char* real = realpath(path.c_str(), nullptr);
+    if (!real) return refuse(errno, "не удалось проверить, куда ведёт ссылка");
+    t.path = real;
+    std::free(real);
+  } else if (!S_ISREG(st.st_mode)) {
+    return refuse(S_ISDIR(st.st_mode) ? EISDIR : EINVAL,
+                  std::string("на этом месте не файл, а ") + KindOf(st.st_mode));
+  }
+  t.exists = true;
+  t.device = st.st_dev;
+  t.inode = st.st_ino;
+  if (KeptReadOnly(t.path, st)) return refuse(errno, "файл защищён от записи");
+  return t;
+}
+
 bool SaveTextFile(const LineList& list, const std::string& path, std::string* error) {
   return SaveTextFile(list, path, error, SaveHooks{});
 }
 
 bool SaveTextFile(const LineList& list, const std::string& path, std::string* error,
                   const SaveHooks& hooks) {
+  std::string text = list.Text();
+  if (const size_t nul = text.find('\0'); nul != std::string::npos) text.resize(nul);
+  return SaveFileBytes(text, path, error, hooks);
+}
+
+bool SaveFileBytes(std::string_view bytes, const std::string& path, std::string* error) {
+  return SaveFileBytes(bytes, path, error, SaveHooks{});
+}
+
+bool SaveFileBytes(std::string_view bytes, const std::string& path, std::string* error,
+                   const SaveHooks& hooks) {
   const OpenRetry& retry = hooks.retry;
   // Every failure passes the errno it saw, taken before the message is built.
   const auto fail = [&](int err, std::string_view what) {
@@ -361,29 +448,34 @@ bool SaveTextFile(const LineList& list, const std::string& path, std::string* er
     return false;
   };
 
-  const std::string target = SaveTarget(path);
+  const OutputTarget checked = CheckOutputTarget(path);
+  // The checks' own words say it all; the system's add nothing.
+  if (!checked.problem.empty()) {
+    if (error) *error = checked.problem;
+    return false;
+  }
+  const std::string& target = checked.path;
   const auto [folder, entry] = SplitFolderEntry(target);
-  if (entry.empty()) return fail(EINVAL, "Не указано имя файла " + Quoted(path));
+  if (entry.empty()) return fail(EINVAL, "не указано имя файла");
 
   Fd dir(OpenFolder(folder, retry));
   if (dir.get() < 0) {
     const int err = errno;
-    return fail(err, "Не удалось открыть папку " + Quoted(folder));
+    if (error) *error = FolderProblem(folder, err);
+    return false;
   }
 
   struct stat old {};
-  const bool hadOld = fstatat(dir.get(), entry.c_str(), &old, 0) == 0;
+  const bool hadOld = fstatat(dir.get(), entry.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
   if (!hadOld && errno != ENOENT) {
     const int err = errno;
-    return fail(err, "Не удалось проверить файл " + Quoted(target));
+    return fail(err, "не удалось проверить файл");
   }
-  if (hadOld && S_ISDIR(old.st_mode)) {
-    return fail(EISDIR, "На месте файла " + Quoted(target) + " стоит папка");
-  }
-  if (hadOld && KeptReadOnly(dir.get(), entry, old)) {
-    const int err = errno;
-    return fail(err, "Файл " + Quoted(target) + " защищён от записи");
-  }
+  // What is there now must be what was checked: nothing, or that very file.
+  if (hadOld != checked.exists ||
+      (hadOld &&
+       (!S_ISREG(old.st_mode) || old.st_dev != checked.device || old.st_ino != checked.inode)))
+    return fail(EAGAIN, "файл подменили во время сохранения");
 
   std::mt19937 rng(std::random_device{}());
   std::string tempName;
@@ -400,7 +492,11 @@ bool SaveTextFile(const LineList& list, const std::string& path, std::string* er
     if (temp.get() < 0 && createErr != EEXIST) break;
   }
   if (temp.get() < 0) {
-    return fail(createErr, "Не удалось создать временный файл в папке " + Quoted(folder));
+    if (createErr == EACCES || createErr == EPERM) {
+      if (error) *error = "нет прав на запись в папку " + PathExcerpt(folder);
+      return false;
+    }
+    return fail(createErr, "не удалось создать файл в папке " + PathExcerpt(folder));
   }
 
   // Until the rename every failure takes the temporary file away again.
@@ -410,25 +506,22 @@ bool SaveTextFile(const LineList& list, const std::string& path, std::string* er
     unlinkat(dir.get(), tempName.c_str(), 0);
     return fail(err, what);
   };
-  const std::string rightsFailed = "Не удалось передать права файла " + Quoted(target);
   if (hadOld) {
     struct stat now {};
     if (fstat(temp.get(), &now) == 0 && (now.st_uid != old.st_uid || now.st_gid != old.st_gid)) {
       // Works only with the rights to do so; otherwise the file becomes ours.
       [[maybe_unused]] const int chowned = fchown(temp.get(), old.st_uid, old.st_gid);
     }
-    if (fchmod(temp.get(), old.st_mode & 07777) != 0) return failTemp(rightsFailed);
+    if (fchmod(temp.get(), old.st_mode & 07777) != 0)
+      return failTemp("не удалось передать права файла");
   }
 
-  std::string text = list.Text();
-  if (const size_t nul = text.find('\0'); nul != std::string::npos) text.resize(nul);
-  const std::string writeFailed = "Не удалось записать файл " + Quoted(target);
-  if (!WriteAll(temp.get(), text)) return failTemp(writeFailed);
+  constexpr std::string_view writeFailed = "не удалось записать данные";
+  if (!WriteAll(temp.get(), bytes)) return failTemp(writeFailed);
   if (fsync(temp.get()) != 0) return failTemp(writeFailed);
   if (!temp.Close()) return failTemp(writeFailed);
-  const std::string renameFailed = "Не удалось заменить файл " + Quoted(target);
   if (renameat(dir.get(), tempName.c_str(), dir.get(), entry.c_str()) != 0) {
-    return failTemp(renameFailed);
+    return failTemp("не удалось заменить файл");
   }
   // The new file is in place and every reader now gets it: the save has
   // succeeded. A failing sync of the folder only leaves it less sure to
@@ -444,16 +537,14 @@ bool SaveTextFile(const LineList& list, const std::string& path, std::string* er
 }
 
 bool SaveCanSucceed(const std::string& path) {
-  const std::string target = SaveTarget(path);
-  const auto [folder, entry] = SplitFolderEntry(target);
+  const OutputTarget checked = CheckOutputTarget(path);
+  if (!checked.problem.empty()) return false;
+  const auto [folder, entry] = SplitFolderEntry(checked.path);
   if (entry.empty()) return false;
   Fd dir(OpenFolder(folder, OpenRetry{}));
   if (dir.get() < 0) return false;
   // The temporary file needs the rights to create an entry in the folder.
-  if (faccessat(dir.get(), ".", W_OK | X_OK, AT_EACCESS) != 0) return false;
-  struct stat st {};
-  if (fstatat(dir.get(), entry.c_str(), &st, 0) != 0) return errno == ENOENT;
-  return !S_ISDIR(st.st_mode) && !KeptReadOnly(dir.get(), entry, st);
+  return faccessat(dir.get(), ".", W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 bool IsSaveTempName(std::string_view name, std::string_view target) {

@@ -2,6 +2,8 @@
 // line lists.
 #pragma once
 
+#include <sys/types.h>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -63,14 +65,39 @@ enum class ReadStatus { Read, Missing, NotAFile, Denied, TooLarge, Failed };
 // beyond the limit. Like LoadTextFile it never waits on a pipe or device.
 ReadStatus ReadFileUpTo(const std::string& path, size_t limit, std::string& content);
 
-// Writes list's text (up to its first NUL) to path so that the file on disk is
-// always either the old one or the new one, whole: the text goes to a new
-// file beside it, which then replaces the old one. A file kept read-only is
-// not replaced: one this process may not write, and one whose mode lets
-// nobody write it, even when running as root. Once the new file is in place
-// the save counts as done, whether or not the folder could be synced. On
-// failure returns false and puts the reason into *error when given. Left-over
-// files of saves that were killed midway are removed.
+// Whether a file may be read at path without waiting: nothing is there, or
+// a regular file (a link is followed). A FIFO or device is not read at all.
+bool RegularOrMissing(const std::string& path);
+
+// What a save to a path would write, and whether it may. Every writer of
+// the program (pictures, worksheets, scene files, the settings files) asks
+// this one rule: only a regular file is ever replaced; a link is followed
+// only to a regular file; a folder, device, FIFO or socket, or a link to
+// one, and a link that leads nowhere are refused and left as they are; so
+// is a file kept read-only: one this process may not write, and one whose
+// mode lets nobody write it, even when running as root.
+struct OutputTarget {
+  std::string path;     // the file written: path, or the regular file a link names
+  bool exists = false;  // a regular file is there now
+  dev_t device = 0;     // and which one
+  ino_t inode = 0;
+  // Why nothing may be written there, in Russian, without the path, no
+  // final stop; empty when a save may go ahead.
+  std::string problem;
+  int error = 0;  // the errno that goes with the problem
+};
+OutputTarget CheckOutputTarget(const std::string& path);
+
+// Writes bytes to path (exactly those bytes of the name) so that the file on
+// disk is always either the old one or the new one, whole: the bytes go to a
+// new file beside it, which then replaces the old one, once CheckOutputTarget
+// allows it and the file is still the one checked. Once the new file is in
+// place the save counts as done, whether or not the folder could be synced.
+// On failure returns false and puts the reason (Russian, lower case, no
+// final stop) into *error when given. Left-over files of saves that were
+// killed midway are removed.
+bool SaveFileBytes(std::string_view bytes, const std::string& path, std::string* error = nullptr);
+// The same for list's text, up to its first NUL.
 bool SaveTextFile(const LineList& list, const std::string& path, std::string* error = nullptr);
 
 // Steps of a save that tests replace to make them fail.
@@ -79,12 +106,13 @@ struct SaveHooks {
   // Makes the folder's new entry lasting (fsync when empty).
   std::function<int(int folderFd)> syncFolder;
 };
+bool SaveFileBytes(std::string_view bytes, const std::string& path, std::string* error,
+                   const SaveHooks& hooks);
 bool SaveTextFile(const LineList& list, const std::string& path, std::string* error,
                   const SaveHooks& hooks);
 
-// Whether SaveTextFile can put a file at path as things stand: the folder
-// lets this process create files, and no folder and no file kept read-only
-// (see SaveTextFile) is in the way.
+// Whether a save can put a file at path as things stand: CheckOutputTarget
+// allows it and the folder lets this process create files.
 bool SaveCanSucceed(const std::string& path);
 
 // Whether name is one of the temporary files that saving the file named

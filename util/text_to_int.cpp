@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "util/excerpt.h"
+
 namespace foko {
 namespace {
 
@@ -35,6 +37,17 @@ std::string CleanNumberText(std::string_view text, std::string_view allowed) {
   return out;
 }
 
+namespace {
+
+// The cleaned number as the messages quote it: digits and a minus only, so
+// only its length needs bounding.
+std::string ShownNumber(std::string_view cleaned) {
+  if (cleaned.size() <= kExcerptChars) return std::string(cleaned);
+  return std::string(cleaned.substr(0, kExcerptChars - 1)) + "…";
+}
+
+}  // namespace
+
 std::string TextToIntErrorText(std::string_view cleaned, std::string_view appTitle) {
   const std::string c(cleaned);
   std::string t;
@@ -53,13 +66,19 @@ std::string TextToIntErrorText(std::string_view cleaned, std::string_view appTit
   return t;
 }
 
+std::string TextToIntErrorLine(std::string_view cleaned) {
+  return "число «" + ShownNumber(cleaned) +
+         "» в файле настроек не помещается в 64 бита, вместо него взят 0";
+}
+
 int64_t TextToInt(std::string_view text, Reporter& reporter, std::string_view appTitle) {
   const std::string cleaned = CleanNumberText(text, "0123456789-");
   const bool negative = cleaned.front() == '-';
   const std::string_view digits = std::string_view(cleaned).substr(negative ? 1 : 0);
   // The range is decided on the digits themselves, so no conversion ever wraps.
   if (!DigitsAtMost(digits, negative ? kMinDigits : kMaxDigits)) {
-    reporter.Error("Error", TextToIntErrorText(cleaned, appTitle));
+    reporter.ErrorWithLine("Error", TextToIntErrorText(cleaned, appTitle),
+                           TextToIntErrorLine(cleaned));
     return 0;
   }
   uint64_t magnitude = 0;

@@ -17,6 +17,7 @@
 #include "app/windows.h"
 #include "render/qt_style.h"
 #include "settings/styles_file.h"
+#include "util/excerpt.h"
 #include "util/files.h"
 #include "util/text_to_int.h"
 
@@ -248,7 +249,7 @@ void TForm2::Button7Click() {
   if (!saved) {
     // Reported after the redraw, so that the picture behind the message
     // already shows the styles that hold for this run.
-    std::string text = "Не удалось сохранить настройки в файл «" + env_.settingsPath + "»";
+    std::string text = "Не удалось сохранить настройки в файл " + PathExcerpt(env_.settingsPath);
     if (!reason.empty()) text += ": " + reason;
     text += ". Новые настройки действуют до закрытия программы.";
     env_.reporter->Error(kProgramName, text);
