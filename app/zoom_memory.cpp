@@ -77,12 +77,12 @@ FormulaMemory UserFormulaMemory() {
 NotationMemory UserNotationMemory() {
   NotationMemory m;
   m.load = [] {
-    const QString v = UserSettings().value(QString::fromLatin1(kNotationKey)).toString();
+    const QString v = ReadSetting(kNotationKey).toString();
     return v == QLatin1String(kNotationDF) ? Notation::DF : Notation::A1A2;
   };
   m.save = [](Notation n) {
-    UserSettings().setValue(QString::fromLatin1(kNotationKey),
-                            QString::fromLatin1(n == Notation::DF ? kNotationDF : kNotationA1A2));
+    WriteSetting(kNotationKey,
+                 QString::fromLatin1(n == Notation::DF ? kNotationDF : kNotationA1A2));
   };
   return m;
 }
