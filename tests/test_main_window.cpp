@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "app/drawing_area.h"
-#include "app/hints.h"
+#include "lesson/hints.h"
 #include "app/key_filter.h"
 #include "app/main_window.h"
 #include "app/message_reporter.h"
