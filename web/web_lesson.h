@@ -102,6 +102,7 @@ class WebLesson {
   const RedrawResult& Redraw(int cssWidth, int cssHeight, int deviceWidth, int deviceHeight,
                              double ratio);
   const DevicePicture& Picture() const { return picture_; }
+  const RedrawResult& Result() const { return result_; }
   // The picture's size in picture pixels.
   int PictureWidth() const { return pictureWidth_; }
   int PictureHeight() const { return pictureHeight_; }
