@@ -331,6 +331,8 @@
       throw error;
     }),
     draw: () => draw(),
+    // The picture alone redrawn, for measuring.
+    show: () => picture.show(),
     act,
     core: () => core,
     state: () => core.state(),
