@@ -84,14 +84,25 @@ void MagnifiedCanvas::Line(Pixel x1, Pixel y1, Pixel x2, Pixel y2) {
   const auto axes = AxesOf(dx1, dy1, dx2, dy2, dw, dh, n);
   if (!axes) return;
   const bool dotted = pen.style == PenStyle::psDot;
-  const Pixel back = n / 2;  // the square around the walk's pixel
+  // A solid line: each pixel of the walk a square of n pixels (n / 2 of
+  // them before it), so that its ends cover the end pixels' blocks. A
+  // dotted one: each pixel widened across the line only, so that its dots
+  // are as long as the picture's pattern says.
+  const Pixel back = n / 2;
+  const bool steep = axes->steep;
   WalkLine(*axes, [&](int64_t t, Pixel x, Pixel y) {
-    if (dotted) {
-      const auto step =
-          static_cast<int64_t>(std::floor(static_cast<double>(std::llabs(t)) / scale_));
-      if ((step + 3) % 12 >= 6) return;
+    if (!dotted) {
+      Block(x - back, y - back, x - back + n, y - back + n, pen.color);
+      return;
     }
-    Block(x - back, y - back, x - back + n, y - back + n, pen.color);
+    // The picture's pattern (three pixels on, three off, from the middle)
+    // in picture pixels.
+    const auto step = static_cast<int64_t>(std::floor(static_cast<double>(std::llabs(t)) / scale_));
+    if ((step + 3) % 12 >= 6) return;
+    if (steep)
+      Block(x - back, y, x - back + n, y + 1, pen.color);
+    else
+      Block(x, y - back, x + 1, y - back + n, pen.color);
   });
 }
 
