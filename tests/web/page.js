@@ -355,6 +355,21 @@ async function main() {
       const fitted = await state(page);
       await ctrl(page, "Equal");
       const zoomed = await state(page);
+      // At 125 % the texts are laid out at a fractional size: each still
+      // whole (its ink several rows high, not a line).
+      const { data, width } = await canvasPixels(page);
+      const texts = await page.evaluate(() => window.fokorama.texts());
+      const flat = texts.filter((t) => {
+        let rows = 0;
+        for (let y = t.y; y < t.y + t.height; ++y) {
+          let ink = false;
+          for (let x = t.x; x < t.x + t.width && !ink; ++x) ink = data[4 * (y * width + x)] < 160;
+          rows += ink;
+        }
+        return rows < 6;
+      });
+      check(flat.length === 0 && texts.length > 10, `zoom 125 %: ${texts.length} texts whole` +
+            (flat.length ? `, not: ${flat.map((t) => t.text).join(", ")}` : ""));
       check(fitted.edits[1] !== s0.edits[1] && zoomed.zoom === 125 &&
             (await page.evaluate(() => localStorage.getItem("fokorama.zoom"))) === "125",
             `Ctrl+F gave k = ${fitted.edits[1]}, Ctrl+Plus the zoom 125 %, remembered`);

@@ -11,18 +11,20 @@ const FokoramaPicture = {
     const ctx = canvas.getContext("2d");
     let deviceSize = null, image = null;
 
-    // The element's size in CSS pixels and in device pixels: exactly what
-    // the browser reports where it does (so that one picture pixel is one
-    // screen pixel), else CSS × devicePixelRatio.
+    // The element's size in device pixels (exactly what the browser
+    // reports where it does, so that one picture pixel is one screen
+    // pixel), the screen's device pixel ratio, and the CSS pixels those
+    // device pixels hold (at ratio 1 the same number).
     function sizes() {
       const r = canvas.getBoundingClientRect(), ratio = window.devicePixelRatio || 1;
-      const css = { width: Math.max(1, Math.round(r.width)), height: Math.max(1, Math.round(r.height)) };
       let device = { width: Math.max(1, Math.round(r.width * ratio)),
                      height: Math.max(1, Math.round(r.height * ratio)) };
       if (deviceSize && Math.abs(deviceSize.width - device.width) < 2 &&
           Math.abs(deviceSize.height - device.height) < 2)
         device = deviceSize;
-      return { css, device, ratio: device.width / css.width };
+      const css = { width: Math.max(1, Math.floor(device.width / ratio + 1e-6)),
+                    height: Math.max(1, Math.floor(device.height / ratio + 1e-6)) };
+      return { css, device, ratio };
     }
 
     function show() {
