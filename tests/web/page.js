@@ -1,9 +1,13 @@
 // The web page in a headless Chromium against the desktop program: the page
-// opens from its folder as a file and as if from a web server and draws the
-// start scene; for a few scenes its canvas holds the desktop's PNG of the
-// same scene (fokorama --export) pixel for pixel outside the texts, and
-// each text's ink within a pixel or two of the desktop's (another font
-// renderer shades glyphs differently).
+// opens from its folder as a file, as if from a web server and from a small
+// server on 127.0.0.1 (then again with the server gone, from the offline
+// cache), and draws the start scene; at a device pixel ratio of 2 nothing
+// outside the texts is blended; for a few scenes set through the controls
+// its canvas holds the desktop's PNG of the same scene (fokorama --export)
+// pixel for pixel outside the texts, each text's ink within a pixel or two
+// of the desktop's (another font renderer shades glyphs differently), and
+// bad values give the desktop's red lines; the lesson's tools by their keys
+// and taps; scene files, PNG and SVG; a storage that refuses.
 //
 //   node tests/web/page.js FOKORAMA_EXE SITE_DIR
 // Exits 77 (skipped) when the web edition, Chromium or puppeteer-core is
@@ -11,6 +15,7 @@
 "use strict";
 const { execFileSync } = require("child_process");
 const fs = require("fs");
+const http = require("http");
 const os = require("os");
 const path = require("path");
 const { missing, launch, openPage, canvasPixels } = require("./browser");
@@ -197,6 +202,53 @@ async function main() {
       check(width === css.width && height === css.height && inked > 1000,
             `opened ${served ? "from a server" : "as a file"}: the start scene, ` +
             `${width}×${height} canvas, ${inked} pixels inked`);
+      await page.close();
+    }
+
+    // From a server on this machine: the offline cache keeps the folder,
+    // so that the page opens again with the server gone. The server
+    // answers files of the folder only, and stops after the check.
+    {
+      const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css",
+                      ".png": "image/png", ".webmanifest": "application/manifest+json" };
+      let served = 0;
+      const server = http.createServer((req, res) => {
+        if (++served > 200) return res.writeHead(429).end();
+        const root = path.resolve(site);
+        const file = path.join(root, decodeURIComponent(new URL(req.url, "http://x").pathname));
+        if (req.method !== "GET" || !file.startsWith(root + path.sep) || !fs.existsSync(file) ||
+            !fs.statSync(file).isFile())
+          return res.writeHead(404).end();
+        res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
+        res.end(fs.readFileSync(file));
+      });
+      server.requestTimeout = 10000;
+      await new Promise((done) => server.listen(0, "127.0.0.1", done));
+      const url = `http://127.0.0.1:${server.address().port}/index.html`;
+      const page = await browser.newPage();
+      await page.setViewport({ width: 1280, height: 800 });
+      await page.goto(url, { waitUntil: "load" });
+      await page.evaluate(() => window.fokorama.ready);
+      const cached = await page.evaluate(async () => {
+        const late = new Promise((r) => setTimeout(r, 10000));
+        if (await Promise.race([navigator.serviceWorker.ready.then(() => true), late]) !== true) return 0;
+        for (let i = 0; i < 50; ++i) {
+          const keys = await (await caches.open("fokorama")).keys();
+          if (keys.length >= 14) return keys.length;
+          await new Promise((r) => setTimeout(r, 100));
+        }
+        return 0;
+      });
+      const closed = new Promise((done) => server.close(done));
+      server.closeAllConnections();
+      await closed;
+      await page.reload({ waitUntil: "load" });
+      await page.evaluate(() => window.fokorama.ready);
+      const { data } = await canvasPixels(page);
+      let inked = 0;
+      for (let i = 0; i < data.length; i += 4) if (data[i] !== 255 || data[i + 2] !== 255) ++inked;
+      check(cached >= 14 && inked > 1000,
+            `from 127.0.0.1: ${cached} files cached; with the server gone the page draws again`);
       await page.close();
     }
 

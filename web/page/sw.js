@@ -6,7 +6,7 @@
 
 const CACHE = "fokorama";
 const FILES = [
-  "./", "index.html", "fokorama.css", "fonts.js", "fokorama.js", "text.js", "core.js",
+  "index.html", "fokorama.css", "fonts.js", "fokorama.js", "text.js", "core.js",
   "picture.js", "controls.js", "dialogs.js", "files.js", "app.js", "manifest.webmanifest",
   "icons/fokorama-192.png", "icons/fokorama-512.png",
 ];
