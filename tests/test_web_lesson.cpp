@@ -83,6 +83,18 @@ TEST(WebLesson, ATaskIsTheSessionsAndATapAnswersIt) {
   EXPECT_EQ(l.Controls(), user);
 }
 
+TEST(WebLesson, NoTaskFitsAHugeScaleAndSaysSoOnce) {
+  WebLesson l(nullptr);
+  l.SetEdit(2, "1e6");
+  Draw(l);
+  EXPECT_TRUE(l.Do("task"));
+  EXPECT_EQ(l.Notice(), kNoTaskFits);
+  EXPECT_FALSE(l.Tasks().Active());
+  EXPECT_EQ(l.Controls().Edit2, "1e6");
+  l.Do("formula");
+  EXPECT_EQ(l.Notice(), "");
+}
+
 TEST(WebLesson, FitAndWheelWriteKAsTheWindowDoes) {
   WebLesson l(nullptr);
   Draw(l);

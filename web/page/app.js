@@ -49,7 +49,6 @@
     if (state.graphs) graphs.show();
     controls.sync(state);
     syncModes();
-    if (state.notice) dialogs.tell(state.notice);
     return last;
   }
 
@@ -70,6 +69,7 @@
     const done = core.action(name);
     if (done) {
       const s = core.state();
+      if (s.notice) dialogs.tell(s.notice);  // no task fits: said once
       if (name.startsWith("zoom")) dialogs.save("fokorama.zoom", String(s.zoom));
       if (name === "formula") dialogs.save("fokorama.formula", String(s.formula));
       draw();
@@ -156,6 +156,8 @@
   // Keys as on the desktop. In a text field the field keeps its own keys.
   function onKey(e) {
     if ($("settings").open || $("box").open) return;
+    // A focused button takes its own Enter and Space.
+    if (e.target instanceof HTMLButtonElement && (e.key === "Enter" || e.key === " ")) return;
     const typing = e.target instanceof HTMLInputElement && e.target.type !== "range" &&
                    e.target.type !== "checkbox";
     const ctrl = e.ctrlKey || e.metaKey;
