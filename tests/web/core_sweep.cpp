@@ -8,8 +8,11 @@
 //
 //   core_sweep                 one line per lens, object, F, k and heights:
 //                              its key and 501 hashes
+//   core_sweep --every N       the same for every N-th line only (the
+//                              sanitizers' slower build)
 //   core_sweep --detail L D    everything of line L at distance D, one
 //                              value or call a line
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -121,8 +124,10 @@ int main(int argc, char** argv) {
     for (const std::string& s : Record(lines[l], l, d)) std::printf("%s\n", s.c_str());
     return 0;
   }
+  size_t every = 1;
+  if (argc == 3 && std::strcmp(argv[1], "--every") == 0) every = std::max(1ul, std::stoul(argv[2]));
   std::string out;
-  for (size_t i = 0; i < lines.size(); ++i) {
+  for (size_t i = 0; i < lines.size(); i += every) {
     const Line& l = lines[i];
     out = std::string(l.diverging ? "diverging" : "converging") +
           (l.point ? " point" : " segment") + " F=" + l.F + " k=" + l.k +

@@ -3,13 +3,14 @@
 // every line of hashes compared; at the first difference both sides'
 // records of that scene and their first differing line are shown.
 //
-//   node tests/web/core_sweep.js NATIVE_SWEEP WASM_SWEEP_JS
+//   node tests/web/core_sweep.js NATIVE_SWEEP WASM_SWEEP_JS [EVERY]
 // Exits 77 (skipped) when the web build is missing.
 "use strict";
 const { execFileSync } = require("child_process");
 const fs = require("fs");
 
-const [native, wasm] = process.argv.slice(2);
+const [native, wasm, every = "1"] = process.argv.slice(2);
+const lines = ["--every", every];
 if (!fs.existsSync(wasm)) {
   console.log(`SKIPPED: ${wasm} not built (scripts/web.sh builds it)`);
   process.exit(77);
@@ -18,10 +19,10 @@ const run = (args) => [process.execPath, ["--no-experimental-fetch", wasm, ...ar
 const big = { encoding: "utf8", maxBuffer: 1 << 30 };
 
 let t = Date.now();
-const mine = execFileSync(native, big).trim().split("\n");
+const mine = execFileSync(native, lines, big).trim().split("\n");
 const tNative = Date.now() - t;
 t = Date.now();
-const theirs = execFileSync(...run([]), big).trim().split("\n");
+const theirs = execFileSync(...run(lines), big).trim().split("\n");
 const tWasm = Date.now() - t;
 
 let scenes = 0, differ = 0, first = null;
@@ -41,7 +42,7 @@ if (theirs.length !== mine.length) {
 }
 console.log(`${scenes} scenes, native ${tNative} ms, WebAssembly ${tWasm} ms: ${differ} differ`);
 if (first) {
-  const args = ["--detail", String(first.l), String(first.d)];
+  const args = ["--detail", String(first.l * Number(every)), String(first.d)];
   const x = execFileSync(native, args, big).split("\n");
   const y = execFileSync(...run(args), big).split("\n");
   const at = x.findIndex((s, i) => s !== y[i]);
