@@ -11,7 +11,7 @@
 #include <QToolButton>
 #include <QWidget>
 
-#include "app/hints.h"
+#include "lesson/hints.h"
 
 namespace foko {
 namespace {
@@ -99,23 +99,15 @@ void ControlsPanel::CreateControls(QWidget& window) {
   TrackBar[1] = slider("TrackBar2", Qt::Vertical, kHeightMax, kStartHeight1, d.TrackBar2);
   TrackBar[2] = slider("TrackBar3", Qt::Vertical, kHeightMax, kStartHeight3, d.TrackBar3);
 
-  auto edit = [&window](const char* name, const QString& text, const QString& hint,
-                        const LayoutRect& r) {
+  auto edit = [&window](const char* name, const QString& text, const LayoutRect& r) {
     auto* e = new QLineEdit(text, &window);
     e->setObjectName(QString::fromLatin1(name));
-    e->setToolTip(hint);
     e->setGeometry(ToQRect(r));
     return e;
   };
-  // F without a sign: the lens buttons choose the kind.
-  Edit[0] = edit("Edit1", QString::fromUtf8(kStartFocalLength),
-                 QStringLiteral("Фокусное расстояние линзы. ") +
-                     QString::fromUtf8(kFocalLengthWithoutSign) + QLatin1Char('.'),
-                 d.Edit1);
-  Edit[1] = edit("Edit2", QString::fromUtf8(kStartScale),
-                 QStringLiteral("Коэффициент пропорциональности"), d.Edit2);
-  Edit[2] = edit("Edit3", QString::fromUtf8(kStartDecimals),
-                 QStringLiteral("Количество знаков после запятой"), d.Edit3);
+  Edit[0] = edit("Edit1", QString::fromUtf8(kStartFocalLength), d.Edit1);
+  Edit[1] = edit("Edit2", QString::fromUtf8(kStartScale), d.Edit2);
+  Edit[2] = edit("Edit3", QString::fromUtf8(kStartDecimals), d.Edit3);
 
   static const PerCheck<const char*> kCaptions{
       {"Л. 1", "Л. 2", "Л. 3", "Л. 4", "Л. 5", "Т. O", "Л. AB", "Т. C", "Т. D", "Л. A1B1"}};
@@ -176,6 +168,7 @@ void ControlsPanel::ApplyHints() {
   };
   for (size_t i = 0; i < SpeedButton.size(); ++i) set(SpeedButton[i], h.SpeedButton[i]);
   for (size_t i = 0; i < TrackBar.size(); ++i) set(TrackBar[i], h.TrackBar[i]);
+  for (size_t i = 0; i < Edit.size(); ++i) set(Edit[i], h.Edit[i]);
   for (const Check box : kChecks) set(CheckBox[box], h.CheckBox[box]);
   set(Button1, h.Button1);
 }

@@ -19,9 +19,6 @@ namespace {
 
 // Beside the main window, this far from it.
 constexpr int kGap = 8;
-// How far beside a plot's frame a press still counts as on it, and how far
-// below it (the tick labels of a1).
-constexpr int kReach = 6, kLabelsBelow = 20;
 
 }  // namespace
 
@@ -110,13 +107,7 @@ void GraphsWindow::paintEvent(QPaintEvent*) {
 }
 
 bool GraphsWindow::OnPlot(QPoint at) const {
-  const GraphLayout l = Layout();
-  for (const GraphPanel* panel : {&l.distance, &l.magnification}) {
-    if (at.x() >= panel->x.from - kReach && at.x() <= panel->x.to + kReach &&
-        at.y() >= panel->y.to - kReach && at.y() <= panel->y.from + kLabelsBelow)
-      return true;
-  }
-  return false;
+  return OnGraphPlot(Layout(), at.x(), at.y());
 }
 
 void GraphsWindow::Pick(QPointF at) {

@@ -11,7 +11,7 @@ namespace {
 
 // Parts of the picture this far out cannot be under the pointer, and
 // differences of such coordinates cannot overflow.
-constexpr Real kFar = 1152921504606846976.0L;  // 2^60
+constexpr Real kFar = Real(int64_t{1} << 60);  // 2^60
 // Pointer positions come from a widget; anything larger is no position.
 constexpr int64_t kPointerMax = int64_t{1} << 40;
 
@@ -19,7 +19,7 @@ constexpr int64_t kPointerMax = int64_t{1} << 40;
 // the drawing rounds (halves to even, product at extended precision); empty
 // when it lies beyond any pointer position.
 std::optional<int64_t> PixelOf(int32_t origin, int sign, double v, double K) {
-  const Real r = std::nearbyint(Real{v} * K);
+  const Real r = nearbyint(Real{v} * K);
   if (!(r > -kFar && r < kFar)) return std::nullopt;  // also NaN
   return static_cast<int64_t>(origin) + sign * static_cast<int64_t>(r);
 }
@@ -67,10 +67,10 @@ bool Finite(const DragScene& s) {
 // A slider position for value v: the nearest whole position within
 // [0, max]; empty when v is not a number or infinite.
 std::optional<int> Position(Real v, int max) {
-  if (!std::isfinite(v)) return std::nullopt;
+  if (!isfinite(v)) return std::nullopt;
   if (v < 0) v = 0;
   if (v > max) v = max;
-  return static_cast<int>(std::nearbyint(v));
+  return static_cast<int>(nearbyint(v));
 }
 
 }  // namespace

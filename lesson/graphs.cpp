@@ -440,4 +440,16 @@ void DrawGraphs(Canvas& c, const GraphLayout& l, const GraphScene& scene) {
   c.Text(m.x.from, l.height - 22, "Знаки: " + SignConvention(scene.notation));
 }
 
+bool OnGraphPlot(const GraphLayout& l, Pixel x, Pixel y) {
+  // How far beside a plot's frame a press still counts as on it, and how
+  // far below it (the tick labels of a1).
+  constexpr int kReach = 6, kLabelsBelow = 20;
+  for (const GraphPanel* panel : {&l.distance, &l.magnification}) {
+    if (x >= panel->x.from - kReach && x <= panel->x.to + kReach && y >= panel->y.to - kReach &&
+        y <= panel->y.from + kLabelsBelow)
+      return true;
+  }
+  return false;
+}
+
 }  // namespace foko

@@ -57,6 +57,9 @@ GraphLayout LayoutGraphs(int width, int height);
 // The distance slider's position for a pixel column of a plot: a1 / |F| × 50
 // rounded to the nearest position, clamped to 0 … kDistanceMax.
 int DistancePositionAt(const PlotAxis& x, Pixel column);
+// Whether a press at (x, y) is on one of the plots (or near enough: its
+// edges, the labels below it), so that it picks a distance.
+bool OnGraphPlot(const GraphLayout& layout, Pixel x, Pixel y);
 
 // The curves of the lens formula for a1 = u·|F| (u ≥ 0): a2 / |F| (signed;
 // infinite for a converging lens at u = 1) and Г = |a2| / a1 (1 at u = 0).

@@ -6,15 +6,17 @@
 #include <optional>
 #include <string>
 
+#include "scene/real.h"
 #include "scene/scene.h"
 
 namespace foko {
 
 // One wheel step multiplies or divides k by this.
-inline constexpr long double kScaleStep = 1.25L;
+inline constexpr Real kScaleStep = 1.25;
 // Fitting leaves this share of the way from the lens (and from the axis) to
 // the edge of the area free beyond the farthest point.
-inline constexpr long double kFitMargin = 0.10L;
+// (One tenth, rounded once to a Real.)
+inline const Real kFitMargin = Real(1) / 10;
 
 // k after the given number of wheel steps (positive: larger, negative:
 // smaller), each rounded to two significant digits, halves away from zero.
@@ -27,7 +29,7 @@ std::optional<std::string> ScaleStepText(double k, int steps, char decimalSepara
 // the point, its image and the points C and C' where its rays meet the lens.
 // A2, H2 and H4 are the construction's magnitudes (0: no image). Empty when
 // nothing of the scene is away from the lens centre.
-std::optional<long double> FitScale(const TScene& scene, bool pointObject, int width, int height);
+std::optional<Real> FitScale(const TScene& scene, bool pointObject, int width, int height);
 
 // FitScale rounded down to two significant digits, so that it still fits.
 std::optional<std::string> FitScaleText(const TScene& scene, bool pointObject, int width,

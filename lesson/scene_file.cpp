@@ -441,10 +441,13 @@ LineList WriteSceneFile(const SavedScene& scene, char decimalSeparator) {
   return list;
 }
 
+std::string OpenSceneMessage(std::string_view name, std::string_view reason) {
+  return "Не удалось открыть сцену " + PathExcerpt(name) + ": " + std::string(reason) + ".";
+}
+
 SceneFileResult LoadSceneFile(const std::string& path, char decimalSeparator, SavedScene& scene) {
-  const auto fail = [&](const std::string& reason) {
-    return SceneFileResult{false,
-                           "Не удалось открыть сцену " + PathExcerpt(path) + ": " + reason + "."};
+  const auto fail = [&](std::string_view reason) {
+    return SceneFileResult{false, OpenSceneMessage(path, reason)};
   };
   std::string bytes;
   switch (ReadFileUpTo(path, kSceneFileMaxBytes, bytes)) {
@@ -457,7 +460,7 @@ SceneFileResult LoadSceneFile(const std::string& path, char decimalSeparator, Sa
     case ReadStatus::Denied:
       return fail("нет прав на чтение файла");
     case ReadStatus::TooLarge:
-      return fail("файл больше 1 МБ, сцена так велика не бывает");
+      return fail(kSceneTooLarge);
     case ReadStatus::Failed:
       return fail("файл не удаётся прочитать");
   }

@@ -86,6 +86,12 @@ SceneReadResult ReadSceneFile(std::string_view bytes, char decimalSeparator);
 // desktop's).
 LineList WriteSceneFile(const SavedScene& scene, char decimalSeparator);
 
+// The one message for a file that could not be opened as a scene: its name
+// and why (a reason of ReadSceneFile, or one of reading the file).
+std::string OpenSceneMessage(std::string_view name, std::string_view reason);
+// Why a file over kSceneFileMaxBytes is not opened.
+inline constexpr std::string_view kSceneTooLarge = "файл больше 1 МБ, сцена так велика не бывает";
+
 // ok, or the one message (Russian, UTF-8) for the user.
 struct SceneFileResult {
   bool ok = true;

@@ -11,11 +11,11 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
-#ifdef FOKORAMA_SOFT_REAL
 #include "util/extended.h"
-#endif
 
 namespace foko {
 
@@ -49,12 +49,38 @@ inline double ToDouble(Real v) {
   constexpr Real kMax = std::numeric_limits<double>::max();
   // Half a unit in the last place of the largest double: from here on the
   // nearest double is the infinity (the tie goes to it, the even one).
-  constexpr Real kOverflow = kMax + 0x1p970L;
+  constexpr Real kOverflow = kMax + Real(0x1p970);
   if (v >= kOverflow) return std::numeric_limits<double>::infinity();
   if (v <= -kOverflow) return -std::numeric_limits<double>::infinity();
   if (v > kMax) return std::numeric_limits<double>::max();
   if (v < -kMax) return -std::numeric_limits<double>::max();
   return static_cast<double>(v);  // within range, and NaN
+#endif
+}
+
+// A Real as the software extended type and back, exactly: the same value
+// and encoding (for the exact decimal arithmetic of util/decimal.h).
+inline Extended ToExtended(Real v) {
+#ifdef FOKORAMA_SOFT_REAL
+  return v;
+#else
+  uint64_t significand = 0;
+  uint16_t signExponent = 0;
+  std::memcpy(&significand, &v, 8);
+  std::memcpy(&signExponent, reinterpret_cast<const char*>(&v) + 8, 2);
+  return Extended::FromBits(signExponent, significand);
+#endif
+}
+inline Real FromExtended(Extended v) {
+#ifdef FOKORAMA_SOFT_REAL
+  return v;
+#else
+  Real r = 0;
+  const uint64_t significand = v.Significand();
+  const uint16_t signExponent = v.SignExponent();
+  std::memcpy(&r, &significand, 8);
+  std::memcpy(reinterpret_cast<char*>(&r) + 8, &signExponent, 2);
+  return r;
 #endif
 }
 

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """The floors of the program: each folder includes only its own files and
 those of the floors below it, and only the Qt modules its floor may use. No
-file includes itself through others (no circle). Prints every break and
-exits 1 when there is one.
+file includes itself through others (no circle). The floors without Qt
+(which the web edition compiles too) compute in Real, never in long double,
+which is another type there. Prints every break and exits 1 when there is
+one.
 
     tests/check_layers.py SOURCE_DIR QT_INCLUDE_DIR
 """
@@ -31,6 +33,11 @@ WIDGET_HEADERS = {"QPrintDialog", "QPrintPreviewDialog", "QPageSetupDialog",
                   "QPrintPreviewWidget", "QAbstractPrintDialog"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
+# The floors built for WebAssembly too; the files that define Real.
+PORTABLE = {"util", "scene", "raster", "lesson", "settings", "web"}
+REAL_HOMES = {"scene/real.h", "util/extended.h", "util/extended.cpp"}
+LONG_DOUBLE = re.compile(r'\blong\s+double\b|\b\d+(\.\d*)?([eE][-+]?\d+)?L\b|0x[0-9a-fA-F.]+p[-+]?\d+L\b')
+COMMENT = re.compile(r'//[^\n]*|/\*.*?\*/', re.S)
 
 
 def qt_modules(qt_dir):
@@ -58,6 +65,11 @@ def main():
                 text = open(path, encoding="utf-8").read()
                 allowed, qt = FLOORS[floor]
                 graph[rel] = []
+                if floor in PORTABLE and rel not in REAL_HOMES:
+                    code = COMMENT.sub("", text)
+                    for m in LONG_DOUBLE.finditer(code):
+                        line = code.count("\n", 0, m.start()) + 1
+                        breaks.append(f"{rel}:{line}: {m.group(0)} (compute in Real, scene/real.h)")
                 for kind, target in INCLUDE.findall(text):
                     if kind == '"':
                         top = target.split("/")[0]

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/hints.h"
+#include "lesson/hints.h"
 
 namespace foko {
 namespace {

@@ -2,13 +2,14 @@
 # Installs the built program into a scratch root as a distribution would
 # (prefix /usr), then builds the Debian package and unpacks it into another;
 # both trees must hold exactly the program, its desktop entry, icons, AppStream
-# entry, scene file type and copyright, and pass the desktop, AppStream and
+# entry, scene file type, copyright and (when scripts/web.sh has built it)
+# the web edition's folder, and pass the desktop, AppStream and
 # shared-mime-info tools. The
 # installed program is then started under its own X server: its window must
 # carry the icon and the class that the desktop entry names.
-#   test_install.sh BUILD_DIR APP_ID CMAKE CPACK
+#   test_install.sh BUILD_DIR APP_ID CMAKE CPACK [WEB_SITE]
 set -uo pipefail
-build=$1 id=$2 cmake=$3 cpack=$4
+build=$1 id=$2 cmake=$3 cpack=$4 site=${5:-}
 
 for tool in desktop-file-validate appstreamcli update-mime-database dpkg-deb dpkg-shlibdeps readelf ldd Xvfb xdotool xprop; do
   command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup.sh installs it)"; exit 1; }
@@ -36,6 +37,13 @@ expected=$(
     echo "usr/share/icons/hicolor/scalable/apps/$id.svg"
     echo "usr/share/metainfo/$id.metainfo.xml"
     echo "usr/share/mime/packages/$id.xml"
+    if [[ -n $site && -f $site/index.html ]]; then
+      for f in index.html fokorama.css fonts.js fokorama.js text.js core.js picture.js controls.js \
+               dialogs.js files.js app.js sw.js manifest.webmanifest fonts/OFL.txt \
+               icons/fokorama-192.png icons/fokorama-512.png; do
+        echo "usr/share/fokorama/web/$f"
+      done
+    fi
   } | LC_ALL=C sort
 )
 
@@ -64,6 +72,12 @@ check_tree() {
     ldd "$exe" | grep -q 'not found' && fail "$what: the program needs libraries that are not installed"
   else
     fail "$what: usr/bin/fokorama is missing or not executable"
+  fi
+
+  # The web folder's files are those of the built folder, byte for byte.
+  if [[ -n $site && -f $site/index.html && -d $root/usr/share/fokorama/web ]]; then
+    diff -r "$site" "$root/usr/share/fokorama/web" >/dev/null ||
+      fail "$what: usr/share/fokorama/web differs from $site"
   fi
 
   local s png

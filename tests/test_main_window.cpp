@@ -24,10 +24,10 @@
 #include <vector>
 
 #include "app/drawing_area.h"
-#include "app/hints.h"
 #include "app/key_filter.h"
 #include "app/main_window.h"
 #include "app/message_reporter.h"
+#include "lesson/hints.h"
 #include "tests/support/picture_probe.h"
 #include "tests/support/window_driver.h"
 

@@ -1,7 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <optional>
+#include <random>
 #include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
 
 #include "lesson/scale_fit.h"
 #include "scene/redraw.h"
@@ -120,6 +129,126 @@ TEST(FitScale, NothingAwayFromTheLensLeavesTheScale) {
   TScene far;
   far.A1 = 10;
   EXPECT_FALSE(FitScale(far, false, 1, 1).has_value());  // no room at all
+}
+
+// The two digits as they were found before the program had its own exact
+// decimal arithmetic: by the C++ library's formatting and reading of the
+// x86-64 long double (no longer used, since not every platform has them).
+namespace library {
+
+bool Scientific(long double v, int decimals, int& digits, int& exponent) {
+  char buf[64];
+  const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, decimals);
+  if (res.ec != std::errc()) return false;
+  digits = 0;
+  const char* p = buf;
+  for (; p != res.ptr && *p != 'e'; ++p)
+    if (*p >= '0' && *p <= '9') digits = digits * 10 + (*p - '0');
+  if (p == res.ptr) return false;
+  ++p;
+  if (p != res.ptr && *p == '+') ++p;
+  return std::from_chars(p, res.ptr, exponent).ec == std::errc();
+}
+
+std::string Number(int mantissa, int power) {
+  return std::to_string(mantissa) + "e" + std::to_string(power);
+}
+
+struct TwoDigits {
+  int mantissa = 10, power = 0;
+};
+
+std::optional<TwoDigits> Nearest(long double v) {
+  TwoDigits t;
+  int exponent = 0;
+  if (!Scientific(v, 1, t.mantissa, exponent)) return std::nullopt;
+  t.power = exponent - 1;
+  int three = 0, exponent3 = 0;
+  if (Scientific(v, 2, three, exponent3) && three % 10 == 5 &&
+      std::strtold(Number(three, exponent3 - 2).c_str(), nullptr) == v) {
+    t = {three / 10 + 1, exponent3 - 1};
+    if (t.mantissa == 100) t = {10, t.power + 1};
+  }
+  return t;
+}
+
+double DoubleOf(TwoDigits t) {
+  return std::strtod(Number(t.mantissa, t.power).c_str(), nullptr);
+}
+
+bool Usable(TwoDigits t) {
+  const double d = DoubleOf(t);
+  return std::isfinite(d) && d >= std::numeric_limits<double>::min();
+}
+
+// The mantissa and power, which name the edit's text.
+std::optional<std::pair<int, int>> Step(double k, int steps) {
+  long double v = std::fabs(static_cast<long double>(k));
+  std::optional<TwoDigits> t;
+  for (int i = 0; i < std::abs(steps); ++i) {
+    t = Nearest(steps > 0 ? v * 1.25L : v / 1.25L);
+    if (!t || !Usable(*t)) return std::nullopt;
+    v = std::strtold(Number(t->mantissa, t->power).c_str(), nullptr);
+  }
+  return std::make_pair(t->mantissa, t->power);
+}
+
+std::optional<std::pair<int, int>> Down(long double k) {
+  std::optional<TwoDigits> t = Nearest(std::min(k, static_cast<long double>(DBL_MAX)));
+  if (!t) return std::nullopt;
+  if (DoubleOf(*t) > std::min(k, static_cast<long double>(DBL_MAX)))
+    if (--t->mantissa < 10) *t = {99, t->power - 1};
+  if (!Usable(*t)) return std::nullopt;
+  return std::make_pair(t->mantissa, t->power);
+}
+
+}  // namespace library
+
+// The edit's text always written with an exponent, so that it names the
+// two digits whatever their size.
+std::optional<std::pair<int, int>> DigitsOf(const std::optional<std::string>& text) {
+  if (!text) return std::nullopt;
+  const double v = std::strtod(text->c_str() + (text->front() == '-'), nullptr);
+  char buf[32];
+  const auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 1).ptr;
+  *end = 0;
+  return std::make_pair((buf[0] - '0') * 10 + (buf[2] - '0'), std::atoi(buf + 4) - 1);
+}
+
+// Many scales, the decimal halves and their neighbours among them: the
+// program's own rounding gives what the library's gave on the desktop.
+TEST(ScaleDigits, SameAsTheLibraryOnTheDesktop) {
+  if (std::numeric_limits<long double>::digits != 64) GTEST_SKIP() << "no x87 long double here";
+  EXPECT_EQ(kFitMargin, 0.10L);
+  std::mt19937_64 random(2024);
+  std::vector<double> ks;
+  for (int i = 0; i < 3000; ++i) {
+    ks.push_back(std::pow(10.0, std::uniform_real_distribution<double>(-309, 308.3)(random)));
+    // A decimal half (x,x5 · 10^n) and the doubles beside it.
+    const double half =
+        std::strtod(library::Number(100 + static_cast<int>(random() % 900) / 10 * 10 + 5,
+                                    static_cast<int>(random() % 40) - 22)
+                        .c_str(),
+                    nullptr);
+    ks.insert(ks.end(), {half, std::nextafter(half, 0.0), std::nextafter(half, 1e300), half / 1.25,
+                         half * 1.25});
+  }
+  int compared = 0;
+  for (const double k : ks) {
+    for (const int steps : {1, -1, 2, -3}) {
+      const auto want = library::Step(k, steps);
+      ASSERT_EQ(DigitsOf(ScaleStepText(k, steps, '.')), want) << std::hexfloat << k << " " << steps;
+      ++compared;
+    }
+    // FitScale's k, here from the object's distance alone.
+    TScene s;
+    s.A1 = 0.9 * 420 / k;
+    const std::optional<Real> fit = FitScale(s, true, 841, 409);
+    if (!fit) continue;
+    ASSERT_EQ(DigitsOf(FitScaleText(s, true, 841, 409, '.')), library::Down(*fit))
+        << std::hexfloat << s.A1;
+  }
+  EXPECT_EQ(compared, 4 * 6 * 3000);
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
-// The exact decimal value of a double, by integer arithmetic, so that the
-// panel's digits do not depend on a library's floating-point formatting
-// (which not every platform's C++ library has).
+// Exact conversions between binary and decimal by integer arithmetic, so
+// that the panel's digits and the scale's two digits do not depend on a
+// library's floating-point formatting and reading (not every platform's C++
+// library has them, and their long double is not the same type everywhere).
 #pragma once
 
+#include <cstdint>
 #include <string>
+
+#include "util/extended.h"
 
 namespace foko {
 
@@ -17,5 +21,14 @@ struct Decimal {
 
 // The exact decimal value of a finite v; an infinity or a NaN has no digits.
 Decimal ExactDecimal(double v);
+// The same for the extended type (up to 16,446 significant digits).
+Decimal ExactDecimal(Extended v);
+
+// m · 10^power rounded once to the nearest double or Extended, halves to
+// even: what a correctly rounding strtod or strtold gives for the text
+// "<m>e<power>". Beyond the type's range an infinity, below it a subnormal
+// or zero.
+double NearestDouble(uint64_t m, int power);
+Extended NearestExtended(uint64_t m, int power);
 
 }  // namespace foko

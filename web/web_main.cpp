@@ -5,6 +5,7 @@
 // coverage masks, kept here per font and text.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -12,26 +13,28 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "raster/magnified_canvas.h"
 #include "raster/text_renderer.h"
 #include "scene/controls.h"
-#include "web/web_picture.h"
+#include "web/web_lesson.h"
 
 // What the page gives as Module.fokoText (see web/page/text.js): a font's
 // box, a character's advance, and a text laid out, its mask then copied
-// into the module's memory. Fonts are given as bold (0, 1) and pixels.
+// into the module's memory. Fonts are given as bold (0, 1) and pixels
+// (fractional at a magnification).
 // clang-format off
 EM_JS(int, fk_js_has_text, (), { return Module['fokoText'] ? 1 : 0; });
-EM_JS(void, fk_js_font_box, (int bold, int pixels, int32_t* out), {
+EM_JS(void, fk_js_font_box, (int bold, double pixels, int32_t* out), {
   const box = Module['fokoText'].box(bold !== 0, pixels);
   HEAP32[out >> 2] = box.ascent;
   HEAP32[(out >> 2) + 1] = box.height;
 });
-EM_JS(int, fk_js_char_advance, (int bold, int pixels, int code), {
+EM_JS(int, fk_js_char_advance, (int bold, double pixels, int code), {
   return Module['fokoText'].advance(bold !== 0, pixels, String.fromCodePoint(code));
 });
 // Lays the text out and keeps its mask for fk_js_take_mask; out: advance,
 // left, top, width, height.
-EM_JS(void, fk_js_lay_out, (int bold, int pixels, const char* text, int length, int32_t* out), {
+EM_JS(void, fk_js_lay_out, (int bold, double pixels, const char* text, int length, int32_t* out), {
   const s = UTF8ToString(text, length);
   const m = Module['fokoText'].layOut(bold !== 0, pixels, s);
   Module['fokoMask'] = m.coverage;
@@ -51,30 +54,27 @@ EM_JS(void, fk_js_take_mask, (uint8_t* into), {
 namespace foko {
 namespace {
 
-// The drawing font's pixels for its points, as on the desktop (96 dots per
-// inch).
-int Pixels(const CanvasFont& f) {
-  return std::max(1, static_cast<int>(std::lround(f.pointSize * 96.0 / 72.0)));
-}
-
-// Texts laid out by the page, each font and text asked for once. The kept
-// masks are dropped all at once when they pass a limit: values change as
-// the sliders move, and each new value is a new text.
-class PageText : public TextRenderer {
+// Texts laid out by the page, each font, size and text asked for once. The
+// kept masks are dropped all at once when they pass a limit: values change
+// as the sliders move, and each new value is a new text. Sizes are the
+// drawing font's pixels times the magnification, in 64ths of a pixel.
+class PageText : public ScaledText {
  public:
+  void SetScale(double scale) override { scale_ = scale; }
+
   FontBox Box(const CanvasFont& f) override {
-    const auto key = std::make_pair(f.bold, Pixels(f));
+    const auto key = std::make_pair(f.bold, Size(f));
     auto it = boxes_.find(key);
     if (it == boxes_.end()) {
       int32_t out[2] = {0, 0};
-      fk_js_font_box(f.bold, key.second, out);
+      fk_js_font_box(f.bold, Pixels(f), out);
       it = boxes_.emplace(key, FontBox{out[0], out[1]}).first;
     }
     return it->second;
   }
 
   int CharAdvance(const CanvasFont& f, char32_t c) override {
-    const auto key = std::make_tuple(f.bold, Pixels(f), c);
+    const auto key = std::make_tuple(f.bold, Size(f), c);
     auto it = advances_.find(key);
     if (it == advances_.end())
       it = advances_.emplace(key, fk_js_char_advance(f.bold, Pixels(f), static_cast<int>(c))).first;
@@ -82,7 +82,7 @@ class PageText : public TextRenderer {
   }
 
   const TextImage& Image(const CanvasFont& f, std::string_view utf8) override {
-    std::string key = (f.bold ? "b" : "r") + std::to_string(Pixels(f)) + ":";
+    std::string key = (f.bold ? "b" : "r") + std::to_string(Size(f)) + ":";
     key += utf8;
     if (auto it = images_.find(key); it != images_.end()) return it->second;
     if (images_.size() >= kMaxTexts || bytes_ >= kMaxBytes) {
@@ -107,6 +107,12 @@ class PageText : public TextRenderer {
   static constexpr size_t kMaxTexts = 4096;
   static constexpr size_t kMaxBytes = size_t{16} << 20;
 
+  double Pixels(const CanvasFont& f) const { return Size(f) / 64.0; }
+  int Size(const CanvasFont& f) const {
+    return static_cast<int>(std::lround(std::min(FontPixels(f, scale_), 4096.0) * 64));
+  }
+
+  double scale_ = 1;
   std::map<std::pair<bool, int>, FontBox> boxes_;
   std::map<std::tuple<bool, int, char32_t>, int> advances_;
   std::unordered_map<std::string, TextImage> images_;
@@ -118,9 +124,24 @@ PageText& Text() {
   return text;
 }
 
-WebPicture& Picture() {
-  static WebPicture picture(fk_js_has_text() ? &Text() : nullptr);
-  return picture;
+WebLesson& Lesson() {
+  static WebLesson lesson(fk_js_has_text() ? &Text() : nullptr);
+  return lesson;
+}
+
+// Strings handed to the page stay here until the next call of their kind.
+const char* Kept(int slot, std::string text) {
+  static std::string kept[6];
+  kept[slot] = std::move(text);
+  return kept[slot].c_str();
+}
+
+const DevicePicture& Which(int which) {
+  return which == 1 ? Lesson().Graphs() : Lesson().Picture();
+}
+
+int DeviceRatioOk(double r) {
+  return r > 0 && std::isfinite(r);
 }
 
 }  // namespace
@@ -128,59 +149,149 @@ WebPicture& Picture() {
 
 extern "C" {
 
-// Draws the scene the controls hold into a width × height picture and
-// returns its outcome: 0 drawn, 1 an input error, 2 a fault (the red line
-// is in the picture). The edits are UTF-8; checks has bit i − 1 set for a
-// ticked CheckBox i.
-EMSCRIPTEN_KEEPALIVE int fk_redraw(int width, int height, const char* edit1, const char* edit2,
-                                   const char* edit3, int trackBar1, int trackBar2, int trackBar3,
-                                   int diverging, int pointObject, int checks) {
-  foko::SceneControls c;
-  c.Edit1 = edit1;
-  c.Edit2 = edit2;
-  c.Edit3 = edit3;
-  c.TrackBar1 = trackBar1;
-  c.TrackBar2 = trackBar2;
-  c.TrackBar3 = trackBar3;
-  c.SpeedButton2Down = diverging != 0;
-  c.SpeedButton3Down = pointObject == 0;
-  c.SpeedButton4Down = pointObject != 0;
-  for (const foko::Check box : foko::kChecks)
-    c.checks[box] = ((checks >> foko::CheckSet::Index(box)) & 1) != 0;
-  return static_cast<int>(foko::Picture().Redraw(c, width, height).outcome);
+// The controls, as the page's inputs hold them: edit 1 … 3 (UTF-8), slider
+// 1 … 3, check box 1 … 10, the lens and the object buttons.
+EMSCRIPTEN_KEEPALIVE void fk_set_edit(int edit, const char* text) {
+  foko::Lesson().SetEdit(edit, text ? text : "");
+}
+EMSCRIPTEN_KEEPALIVE void fk_set_slider(int slider, int position) {
+  foko::Lesson().SetSlider(slider, position);
+}
+EMSCRIPTEN_KEEPALIVE void fk_set_check(int box, int on) {
+  foko::Lesson().SetCheck(box, on != 0);
+}
+EMSCRIPTEN_KEEPALIVE void fk_set_lens(int diverging) {
+  foko::Lesson().SetLens(diverging != 0);
+}
+EMSCRIPTEN_KEEPALIVE void fk_set_object(int point) {
+  foko::Lesson().SetObject(point != 0);
+}
+EMSCRIPTEN_KEEPALIVE void fk_set_zoom(int percent) {
+  foko::Lesson().SetZoom(percent);
+}
+EMSCRIPTEN_KEEPALIVE void fk_set_formula(int shown) {
+  foko::Lesson().ShowFormula(shown != 0);
+}
+// The seed of the next series of tasks, in two halves.
+EMSCRIPTEN_KEEPALIVE void fk_set_task_seed(uint32_t high, uint32_t low) {
+  foko::Lesson().SetTaskSeed(uint64_t{high} << 32 | low);
 }
 
-// The picture of the last redraw: Width × Height RGBA pixels.
-EMSCRIPTEN_KEEPALIVE const uint8_t* fk_pixels() {
-  return foko::Picture().Pixels();
+// A key or a menu entry by its name (web_lesson.cpp); 1 when it did
+// something.
+EMSCRIPTEN_KEEPALIVE int fk_action(const char* name) {
+  return foko::Lesson().Do(name ? name : "") ? 1 : 0;
 }
-EMSCRIPTEN_KEEPALIVE int fk_width() {
-  return foko::Picture().Width();
-}
-EMSCRIPTEN_KEEPALIVE int fk_height() {
-  return foko::Picture().Height();
-}
-// The red line of the last redraw (UTF-8), empty when it was drawn.
-EMSCRIPTEN_KEEPALIVE const char* fk_message() {
-  return foko::Picture().Result().message.c_str();
+EMSCRIPTEN_KEEPALIVE int fk_wheel(int steps) {
+  return foko::Lesson().WheelScale(steps) ? 1 : 0;
 }
 
-// The rectangles the last redraw may have changed: how many, and where
-// (x, y, width, height each).
-EMSCRIPTEN_KEEPALIVE int fk_change_count() {
-  return static_cast<int>(foko::Picture().Changes().size() / 4);
+// The pointer on the picture, in CSS pixels.
+EMSCRIPTEN_KEEPALIVE int fk_pointer_down(double x, double y) {
+  return foko::Lesson().PointerDown(x, y) ? 1 : 0;
 }
-EMSCRIPTEN_KEEPALIVE const int32_t* fk_changes() {
-  return foko::Picture().Changes().data();
+EMSCRIPTEN_KEEPALIVE int fk_pointer_move(double x, double y) {
+  return foko::Lesson().PointerMove(x, y) ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE void fk_pointer_up() {
+  foko::Lesson().PointerUp();
+}
+EMSCRIPTEN_KEEPALIVE int fk_can_grab(double x, double y) {
+  return foko::Lesson().CanGrab(x, y) ? 1 : 0;
+}
+
+// Draws the picture for its element of cssWidth × cssHeight CSS pixels,
+// deviceWidth × deviceHeight device pixels, and returns its outcome: 0
+// drawn, 1 an input error, 2 a fault (the red line is in the picture).
+EMSCRIPTEN_KEEPALIVE int fk_redraw(int cssWidth, int cssHeight, int deviceWidth, int deviceHeight,
+                                   double ratio) {
+  return static_cast<int>(foko::Lesson()
+                              .Redraw(cssWidth, cssHeight, deviceWidth, deviceHeight,
+                                      foko::DeviceRatioOk(ratio) ? ratio : 1)
+                              .outcome);
+}
+// The last picture (which 0) or the graphs (which 1): RGBA pixels, their
+// size, and the rectangles the last redraw may have changed (x, y, width,
+// height each).
+EMSCRIPTEN_KEEPALIVE const uint8_t* fk_pixels(int which) {
+  return foko::Which(which).Pixels();
+}
+EMSCRIPTEN_KEEPALIVE int fk_width(int which) {
+  return foko::Which(which).Width();
+}
+EMSCRIPTEN_KEEPALIVE int fk_height(int which) {
+  return foko::Which(which).Height();
+}
+EMSCRIPTEN_KEEPALIVE int fk_change_count(int which) {
+  return static_cast<int>(foko::Which(which).Changes().size() / 4);
+}
+EMSCRIPTEN_KEEPALIVE const int32_t* fk_changes(int which) {
+  return foko::Which(which).Changes().data();
+}
+
+// The graphs (F9) for their element, and a press on them.
+EMSCRIPTEN_KEEPALIVE void fk_redraw_graphs(int cssWidth, int cssHeight, int deviceWidth,
+                                           int deviceHeight, double ratio) {
+  foko::Lesson().RedrawGraphs(cssWidth, cssHeight, deviceWidth, deviceHeight,
+                              foko::DeviceRatioOk(ratio) ? ratio : 1);
+}
+EMSCRIPTEN_KEEPALIVE int fk_graph_pick(double x, double y) {
+  return foko::Lesson().GraphPick(x, y) ? 1 : 0;
+}
+
+// Everything the page shows besides the pictures, as JSON (UTF-8).
+EMSCRIPTEN_KEEPALIVE const char* fk_state() {
+  return foko::Kept(0, foko::Lesson().StateJson());
+}
+// The scene file's text, and a file opened: "" or the message why not.
+EMSCRIPTEN_KEEPALIVE const char* fk_scene_text() {
+  return foko::Kept(1, foko::Lesson().SceneFileText());
+}
+EMSCRIPTEN_KEEPALIVE const char* fk_open_scene(const char* name, const uint8_t* bytes, int length) {
+  return foko::Kept(
+      2, foko::Lesson().OpenScene(name ? name : "",
+                                  std::string_view(reinterpret_cast<const char*>(bytes),
+                                                   static_cast<size_t>(std::max(length, 0)))));
+}
+// The picture as SVG.
+EMSCRIPTEN_KEEPALIVE const char* fk_svg() {
+  return foko::Kept(3, foko::Lesson().Svg());
+}
+
+// The styles: the text of «Настройки программы.ini» as kept in the
+// browser (the messages about it back), the text of the styles in force,
+// and one element's style (0 … 5) read and set, for the dialog.
+EMSCRIPTEN_KEEPALIVE const char* fk_set_styles_text(const char* ini) {
+  return foko::Kept(4, foko::Lesson().SetStylesText(ini ? ini : ""));
+}
+EMSCRIPTEN_KEEPALIVE const char* fk_styles_text() {
+  return foko::Kept(5, foko::Lesson().StylesText());
+}
+// out: colour (0xBBGGRR), width, solid (1) or dotted (0); of the built-in
+// styles when builtIn.
+EMSCRIPTEN_KEEPALIVE void fk_style(int element, int builtIn, int32_t* out) {
+  if (element < 0 || element >= static_cast<int>(foko::kStyleCount)) return;
+  const foko::StyleSet& set = builtIn ? foko::DefaultStyles : foko::Lesson().Styles();
+  const foko::TLineStyle& s = set[static_cast<size_t>(element)];
+  out[0] = static_cast<int32_t>(s.Color);
+  out[1] = s.Width;
+  out[2] = s.Solid ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE void fk_set_style(int element, int32_t color, int32_t width, int solid) {
+  if (element < 0 || element >= static_cast<int>(foko::kStyleCount)) return;
+  foko::StyleSet set = foko::Lesson().Styles();
+  set[static_cast<size_t>(element)] = {static_cast<foko::TColor>(color) & 0xFFFFFF, width,
+                                       solid != 0};
+  foko::Lesson().SetStyles(set);
 }
 
 // The texts of the last picture: how many, and text i's box (x, y, width,
-// height into box) and characters (UTF-8).
+// height into box, device pixels) and characters (UTF-8).
 EMSCRIPTEN_KEEPALIVE int fk_text_count() {
-  return static_cast<int>(foko::Picture().Texts().size());
+  return static_cast<int>(foko::Lesson().Picture().Drawn().Texts().size());
 }
 EMSCRIPTEN_KEEPALIVE const char* fk_text(int i, int32_t* box) {
-  const auto& texts = foko::Picture().Texts();
+  const auto& texts = foko::Lesson().Picture().Drawn().Texts();
   if (i < 0 || static_cast<size_t>(i) >= texts.size()) return "";
   const foko::PlacedText& t = texts[static_cast<size_t>(i)];
   box[0] = static_cast<int32_t>(t.x);

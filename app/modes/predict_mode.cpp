@@ -1,6 +1,7 @@
 #include "app/modes/predict_mode.h"
 
 #include <QAction>
+#include <optional>
 #include <random>
 
 #include "app/controls_panel.h"
@@ -11,18 +12,9 @@
 #include "util/program.h"
 
 namespace foko {
-namespace {
-
-constexpr std::string_view kNoTaskFits =
-    "Задачу нельзя показать при этом масштабе: уменьшите значение в поле ввода "
-    "\"Коэффициент\"";
-
-}  // namespace
 
 TaskChoice WindowTaskChoice() {
-  TaskChoice choice;
-  choice.point = true;
-  return choice;
+  return LessonTaskChoice();
 }
 
 uint64_t RandomTaskSeed() {
@@ -34,7 +26,7 @@ PredictMode::PredictMode(const ModeContext& context, TaskSeedFn seed, QObject* p
     : WindowMode(parent), context_(context), seedFn_(std::move(seed)) {
   start_ = ModeAction(context.window, QStringLiteral("Проверь себя"));
   start_->setCheckable(true);
-  connect(start_, &QAction::triggered, this, [this] { active_ ? Leave() : Start(); });
+  connect(start_, &QAction::triggered, this, [this] { session_.Active() ? Leave() : Start(); });
   noImage_ =
       ModeAction(context.window, QStringLiteral("Изображения нет"), {QKeySequence(Qt::Key_N)});
   connect(noImage_, &QAction::triggered, this, [this] { Answer(std::nullopt); });
@@ -49,108 +41,78 @@ QList<QAction*> PredictMode::MenuActions() const {
 }
 
 std::shared_ptr<const PictureMode> PredictMode::Instead() const {
-  return std::make_shared<TaskPicture>(view_);
+  return std::make_shared<TaskPicture>(session_.View());
 }
 
 void PredictMode::UpdateActions() {
-  start_->setChecked(active_);
+  const bool active = session_.Active();
+  start_->setChecked(active);
   // Esc leaves as F7 does, but starts nothing.
-  if (active_)
+  if (active)
     start_->setShortcuts({QKeySequence(Qt::Key_F7), QKeySequence(Qt::Key_Escape)});
   else
     start_->setShortcut(QKeySequence(Qt::Key_F7));
   // Hidden actions are out of the menu and their keys do nothing.
-  noImage_->setVisible(active_ && !view_.revealed);
-  next_->setVisible(active_ && view_.revealed);
+  noImage_->setVisible(active && !session_.View().revealed);
+  next_->setVisible(active && session_.View().revealed);
 }
 
 void PredictMode::Start() {
-  if (active_) return;
-  const SceneControls controls = context_.controls->Read();
+  if (session_.Active()) return;
   // F typed with a sign is drawn mirrored: a task would ask for the image
   // where the lens does not put it.
-  if (const auto F = TextToFloat(controls.Edit1, SystemDecimalSeparator());
-      F && !FocalLengthUsable(*F)) {
-    UpdateActions();
-    if (context_.reporter) context_.reporter->Error(kProgramName, kFocalLengthWithoutSign);
+  if (const auto refusal = TaskRefusal(context_.controls->Read(), SystemDecimalSeparator())) {
+    UpdateActions();  // the entry a trigger has just checked
+    if (context_.reporter) context_.reporter->Error(kProgramName, *refusal);
     return;
   }
   // One mode at a time: a task hides what the steps would show.
   emit started();
-  before_ = controls;
-  seed_ = seedFn_ ? seedFn_() : 0;
-  view_ = TaskView{};
-  active_ = true;
-  if (!ShowTask(1)) {
-    active_ = false;
-    UpdateActions();
+  const int width = context_.area->canvas().Width(), height = context_.area->canvas().Height();
+  const std::optional<SceneControls> task =
+      session_.Start(context_.controls->Read(), seedFn_ ? seedFn_() : 0, width, height);
+  UpdateActions();
+  if (!task) {
     if (context_.reporter) context_.reporter->Error(kProgramName, kNoTaskFits);
     return;
   }
-  UpdateActions();
-}
-
-bool PredictMode::ShowTask(int n) {
-  const int width = context_.area->canvas().Width(), height = context_.area->canvas().Height();
-  // Task n of the session has seed + n: the same seed gives the same series
-  // at the same size of the picture.
-  const std::vector<Task> tasks =
-      ChooseTasks(choice_, before_, width, height, seed_ + static_cast<uint64_t>(n), 1);
-  if (tasks.empty()) return false;
-  view_.revealed = false;
-  view_.number = n;
-  view_.mark.reset();
-  view_.verdict.clear();
-  view_.segment = tasks.front().controls.SpeedButton3Down;
-  context_.controls->Set(tasks.front().controls);
-  return true;
+  context_.controls->Set(*task);
 }
 
 bool PredictMode::Click(QPoint picturePixel) {
-  if (view_.revealed) return false;
+  if (session_.View().revealed) return false;
   Answer(picturePixel);
   return true;
 }
 
 void PredictMode::Drawn(const LessonPicture& picture, const DrawnPicture& drawn) {
-  if (active_ && picture.mode) drawn_ = drawn.scene;
+  if (picture.mode) session_.Drawn(drawn.scene);
 }
 
 void PredictMode::Answer(std::optional<QPoint> at) {
-  if (!active_ || view_.revealed) return;
-  const TScene& s = drawn_;
-  if (!(s.K > 0)) return;
-  view_.segment = context_.controls->Read().SpeedButton3Down;
-  if (at) {
-    // The pixel clicked, in scene units (a scene point is drawn at the
-    // pixel it rounds to).
-    view_.mark = ScenePoint{(at->x() - s.X0) / s.K, (s.Y0 - at->y()) / s.K};
-  } else {
-    view_.mark.reset();
-  }
-  const Verdict v =
-      Judge(ImageOfA(s, view_.segment), view_.mark, view_.segment, kAnswerSlackPixels / s.K);
-  ++view_.asked;
-  if (v.right()) ++view_.right;
-  view_.verdictRight = v.right();
-  view_.verdict = VerdictLines(v, view_.segment, s.Digits, SystemDecimalSeparator());
-  view_.revealed = true;
+  std::optional<PicturePixel> pixel;
+  if (at) pixel = PicturePixel{at->x(), at->y()};
+  if (!session_.Answer(pixel, context_.controls->Read().SpeedButton3Down, SystemDecimalSeparator()))
+    return;
   UpdateActions();
   emit changed();
 }
 
 void PredictMode::Next() {
-  if (!active_ || !view_.revealed) return;
-  if (!ShowTask(view_.number + 1)) Leave();
+  if (!session_.Active() || !session_.View().revealed) return;
+  const int width = context_.area->canvas().Width(), height = context_.area->canvas().Height();
+  if (const std::optional<SceneControls> task = session_.Next(width, height))
+    context_.controls->Set(*task);
+  else
+    Leave();
   UpdateActions();
 }
 
 void PredictMode::Leave() {
-  if (!active_) return;
-  active_ = false;
-  view_ = TaskView{};
+  if (!session_.Active()) return;
+  const SceneControls before = session_.Leave();
   UpdateActions();
-  context_.controls->Set(before_);
+  context_.controls->Set(before);
 }
 
 }  // namespace foko

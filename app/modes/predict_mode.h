@@ -12,6 +12,7 @@
 #include "app/modes/mode_context.h"
 #include "lesson/predict.h"
 #include "lesson/task_chooser.h"
+#include "lesson/task_session.h"
 
 namespace foko {
 
@@ -31,17 +32,17 @@ class PredictMode : public WindowMode {
   PredictMode(const ModeContext& context, TaskSeedFn seed, QObject* parent = nullptr);
 
   QList<QAction*> MenuActions() const override;
-  bool Active() const override { return active_; }
+  bool Active() const override { return session_.Active(); }
   bool Exclusive() const override { return true; }
   void Leave() override;
   std::shared_ptr<const PictureMode> Instead() const override;
   bool Click(QPoint picturePixel) override;
   // A task's object stays where the task put it: a click there is an answer.
   bool LetsDrag() const override { return false; }
-  bool HidesImage() const override { return !view_.revealed; }
+  bool HidesImage() const override { return !session_.View().revealed; }
   void Drawn(const LessonPicture& picture, const DrawnPicture& drawn) override;
 
-  const TaskView& View() const { return view_; }
+  const TaskView& View() const { return session_.View(); }
 
   void Start();
   // The student's answer: a picture pixel, or none for «изображения нет».
@@ -49,19 +50,11 @@ class PredictMode : public WindowMode {
   void Next();
 
  private:
-  // Sets the controls to task number n of the session; false when no
-  // task fits the picture at this scale.
-  bool ShowTask(int n);
   void UpdateActions();
 
   ModeContext context_;
   TaskSeedFn seedFn_;
-  uint64_t seed_ = 0;
-  TaskChoice choice_ = WindowTaskChoice();
-  bool active_ = false;
-  SceneControls before_;  // the user's controls, back on leaving
-  TaskView view_;
-  TScene drawn_;                // the scene of the task's last picture
+  TaskSession session_{WindowTaskChoice()};
   QAction* start_ = nullptr;    // «Проверь себя», F7; Esc too while on
   QAction* noImage_ = nullptr;  // «Изображения нет», N, while a task asks
   QAction* next_ = nullptr;     // «Следующая задача», Enter, after a verdict

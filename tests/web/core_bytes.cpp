@@ -13,16 +13,17 @@
 #include <string>
 #include <vector>
 
-#include "web/web_picture.h"
+#include "web/web_lesson.h"
 
 namespace {
 
 struct Scene {
-  int width, height;
+  int width, height;  // CSS pixels; the device's are ratio times as many
   std::string edit1, edit2, edit3;
   int trackBar1, trackBar2, trackBar3;
   bool diverging, point;
   int checks;  // bit i − 1: CheckBox i
+  int ratio = 1;
 };
 
 std::vector<Scene> Grid() {
@@ -41,6 +42,9 @@ std::vector<Scene> Grid() {
   out.push_back({920, 420, "пять", "10", "2", 150, 150, 0, false, false, 0x1F});
   out.push_back({1920, 1080, "5", "10", "2", 150, 150, 0, false, false, 0x3FF});
   out.push_back({1920, 1080, "5", "25", "2", 60, 200, 200, true, true, 0x3FF});
+  // Magnified: a screen of device pixel ratio 2.
+  out.push_back({920, 420, "5", "10", "2", 150, 150, 60, false, false, 0x3FF, 2});
+  out.push_back({960, 540, "5", "10", "2", 75, 150, 60, true, true, 0x3FF, 2});
   return out;
 }
 
@@ -50,7 +54,7 @@ uint32_t Hash(const uint8_t* p, size_t n) {
   return h;
 }
 
-const foko::WebPicture& Draw(foko::WebPicture& picture, const Scene& s) {
+const foko::DevicePicture& Draw(foko::WebLesson& lesson, const Scene& s) {
   foko::SceneControls c;
   c.Edit1 = s.edit1;
   c.Edit2 = s.edit2;
@@ -63,8 +67,9 @@ const foko::WebPicture& Draw(foko::WebPicture& picture, const Scene& s) {
   c.SpeedButton4Down = s.point;
   for (const foko::Check box : foko::kChecks)
     c.checks[box] = ((s.checks >> foko::CheckSet::Index(box)) & 1) != 0;
-  picture.Redraw(c, s.width, s.height);
-  return picture;
+  lesson.SetControls(c);
+  lesson.Redraw(s.width, s.height, s.ratio * s.width, s.ratio * s.height, s.ratio);
+  return lesson.Picture();
 }
 
 }  // namespace
@@ -73,23 +78,25 @@ int main(int argc, char** argv) {
   const std::vector<Scene> grid = Grid();
   // One picture for the whole grid, each scene drawn over the last, as the
   // page draws them.
-  foko::WebPicture picture(nullptr);
+  foko::WebLesson lesson(nullptr);
   if (argc == 4 && std::strcmp(argv[1], "--dump") == 0) {
     const size_t n = std::stoul(argv[2]);
     if (n >= grid.size()) return 2;
-    for (size_t i = 0; i <= n; ++i) Draw(picture, grid[i]);
+    const foko::DevicePicture* drawn = nullptr;
+    for (size_t i = 0; i <= n; ++i) drawn = &Draw(lesson, grid[i]);
+    const foko::DevicePicture& picture = *drawn;
     std::ofstream(argv[3], std::ios::binary)
         .write(reinterpret_cast<const char*>(picture.Pixels()),
                std::streamsize{4} * picture.Width() * picture.Height());
     return 0;
   }
   for (const Scene& s : grid) {
-    Draw(picture, s);
+    const foko::DevicePicture& picture = Draw(lesson, s);
     const size_t bytes = size_t{4} * static_cast<size_t>(picture.Width() * picture.Height());
-    std::printf("%d\t%d\t%s\t%s\t%s\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%08x\n", s.width, s.height,
+    std::printf("%d\t%d\t%s\t%s\t%s\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%08x\n", s.width, s.height,
                 s.edit1.c_str(), s.edit2.c_str(), s.edit3.c_str(), s.trackBar1, s.trackBar2,
-                s.trackBar3, s.diverging, s.point, s.checks,
-                static_cast<int>(picture.Result().outcome), Hash(picture.Pixels(), bytes));
+                s.trackBar3, s.diverging, s.point, s.checks, s.ratio,
+                static_cast<int>(lesson.Result().outcome), Hash(picture.Pixels(), bytes));
   }
   return 0;
 }

@@ -35,13 +35,21 @@ async function main() {
   let failures = 0;
   lines.forEach((line, index) => {
     const f = line.split("\t");
-    const [w, h] = [Number(f[0]), Number(f[1])];
-    const edits = [f[2], f[3], f[4]].map(utf8);
-    const outcome = m._fk_redraw(w, h, ...edits, ...f.slice(5, 11).map(Number));
-    edits.forEach((p) => m._free(p));
-    const bytes = m.HEAPU8.subarray(m._fk_pixels(), m._fk_pixels() + 4 * w * h);
+    const [w, h, ratio] = [Number(f[0]), Number(f[1]), Number(f[11])];
+    [f[2], f[3], f[4]].forEach((text, i) => {
+      const p = utf8(text);
+      m._fk_set_edit(i + 1, p);
+      m._free(p);
+    });
+    [5, 6, 7].forEach((at, i) => m._fk_set_slider(i + 1, Number(f[at])));
+    m._fk_set_lens(Number(f[8]));
+    m._fk_set_object(Number(f[9]));
+    for (let box = 1; box <= 10; ++box) m._fk_set_check(box, (Number(f[10]) >> (box - 1)) & 1);
+    const outcome = m._fk_redraw(w, h, ratio * w, ratio * h, ratio);
+    const [dw, dh] = [m._fk_width(0), m._fk_height(0)];
+    const bytes = m.HEAPU8.subarray(m._fk_pixels(0), m._fk_pixels(0) + 4 * dw * dh);
     const hash = fnv(bytes);
-    if (String(outcome) === f[11] && hash === f[12]) return;
+    if (String(outcome) === f[12] && hash === f[13]) return;
     ++failures;
     const dump = path.join(os.tmpdir(), `web_core_bytes_${process.pid}.rgba`);
     execFileSync(nativeTool, ["--dump", String(index), dump]);
@@ -51,10 +59,10 @@ async function main() {
     for (let i = 0; i < bytes.length; i += 4) {
       if (bytes[i] === native[i] && bytes[i + 1] === native[i + 1] && bytes[i + 2] === native[i + 2])
         continue;
-      if (!differ++) first = ` first at (${(i / 4) % w}, ${Math.floor(i / 4 / w)})`;
+      if (!differ++) first = ` first at (${(i / 4) % dw}, ${Math.floor(i / 4 / dw)})`;
     }
-    console.log(`scene ${index} [${f.slice(0, 11).join(" ")}]: outcome ${outcome} ` +
-                `(native ${f[11]}), ${differ} pixels differ${first}`);
+    console.log(`scene ${index} [${f.slice(0, 12).join(" ")}]: outcome ${outcome} ` +
+                `(native ${f[12]}), ${differ} pixels differ${first}`);
   });
   console.log(`${lines.length - failures} of ${lines.length} scenes draw the same bytes`);
   process.exit(failures ? 1 : 0);

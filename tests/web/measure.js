@@ -1,9 +1,10 @@
 // The web edition's figures (not a test: speed is measured, never
 // asserted): the module's and the folder's sizes, the time from opening
-// the page as a file to its first picture, and a redraw at 1920 × 1080 CSS
-// pixels at ratios 1 and 2 (3840 × 2160 device pixels): the module's
-// drawing with and without texts, and putImageData of the changes and of
-// the whole picture.
+// the page as a file to its first picture, and a redraw of a picture of
+// 1920 × 1080 device pixels (at ratio 1, and at ratio 2 from 960 × 540 CSS
+// pixels): the module's drawing with and without texts, putImageData of the
+// changes and of the whole picture, and the page's whole answer to a
+// slider (the picture and the controls set from the core's state).
 //
 //   node tests/web/measure.js SITE_DIR [REDRAWS]
 "use strict";
@@ -61,17 +62,17 @@ async function firstPicture(browser) {
 }
 
 async function redraw(browser, ratio) {
-  const page = await openPage(browser, site, { width: 1920, height: 1080, ratio });
+  const page = await openPage(browser, site, { width: 1920 / ratio, height: 1080 / ratio, ratio });
+  // The picture over the whole page, 1920 × 1080 device pixels.
+  await page.addStyleTag({ content: "#picture { position: fixed; left: 0; top: 0; " +
+                                    `width: ${1920 / ratio}px; height: ${1080 / ratio}px; z-index: 5 }` });
+  await page.evaluate(() => window.fokorama.draw());
   // Batches timed as a whole: the page's clock is coarse (0.1 ms).
   const r = await page.evaluate(async (n) => {
-    const ALL = [true, true, true, true, true, true, true, true, true, true];
+    const core = window.fokorama.core();
+    for (let box = 1; box <= 10; ++box) core.setCheck(box, true);
     const bare = await createFokorama({});  // the same module, texts left out
-    const s = (t) => {
-      const k = bare.lengthBytesUTF8(t) + 1, p = bare._malloc(k);
-      bare.stringToUTF8(t, p, k);
-      return p;
-    };
-    const edits = [s("5"), s("10"), s("2")];
+    for (let box = 1; box <= 10; ++box) bare._fk_set_check(box, 1);
     const ctx = document.getElementById("picture").getContext("2d");
     // The best of five batches, after a warm-up long enough for the
     // browser's optimizing compiler to have taken over the module.
@@ -90,18 +91,31 @@ async function redraw(browser, ratio) {
     // Between two slider positions: every text's mask is kept already.
     let calls = 0;
     out.redraw = batch((i) => {
-      const t = window.fokorama.draw({ TrackBar1: 150 + (i & 1) * 2, checks: ALL });
+      core.setSlider(1, 150 + (i & 1) * 2);
+      const t = window.fokorama.show();
       put += t.put;
       ++calls;
     });
     out.put = put / calls;  // over all batches: a mean, not the best
     out.module = out.redraw - out.put;
     const c = document.getElementById("picture");
-    out.bare = batch((i) => bare._fk_redraw(c.width, c.height, ...edits, 150 + (i & 1) * 2, 150,
-                                            0, 0, 0, 1023));
+    const css = c.getBoundingClientRect();
+    out.bare = batch((i) => {
+      bare._fk_set_slider(1, 150 + (i & 1) * 2);
+      bare._fk_redraw(css.width, css.height, c.width, c.height, c.width / css.width);
+    });
+    // The page's whole answer to a slider: the picture, the state, the
+    // controls and the mode's buttons set from it.
+    out.page = batch((i) => {
+      core.setSlider(1, 150 + (i & 1) * 2);
+      window.fokorama.draw();
+    });
     // A slider dragged over new positions: the panel's new values are laid
     // out by the browser.
-    out.fresh = batch((i) => window.fokorama.draw({ TrackBar1: 2 + (i % 400), checks: ALL }));
+    out.fresh = batch((i) => {
+      core.setSlider(1, 2 + (i % 400));
+      window.fokorama.show();
+    });
     const image = ctx.getImageData(0, 0, c.width, c.height);
     out.putAll = batch(() => ctx.putImageData(image, 0, 0));
     out.putRows = batch(() => ctx.putImageData(image, 0, 0, 0, 400, c.width, 100));
@@ -114,6 +128,7 @@ async function redraw(browser, ratio) {
   console.log(`  a slider between two positions: ${ms(r.redraw)} in all = the module ` +
               `with the page's calls ${ms(r.module)} (the module alone, texts left out: ` +
               `${ms(r.bare)}) + putImageData ${ms(r.put)} (a mean)`);
+  console.log(`  the page's whole answer to a slider (picture, state, controls): ${ms(r.page)}`);
   console.log(`  a slider over new positions (new texts laid out): ${ms(r.fresh)}`);
   console.log(`  putImageData of the whole picture ${ms(r.putAll)}, of a band of 100 rows ` +
               `${ms(r.putRows)}`);

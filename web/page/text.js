@@ -36,7 +36,7 @@ function createTextRenderer(family) {
     const { ascent, height } = box(bold, pixels);
     setFont(bold, pixels);
     const width = ctx.measureText(text).width;
-    const pad = pixels;  // room for glyphs that reach past their box
+    const pad = Math.ceil(pixels);  // room for glyphs that reach past their box (whole pixels)
     const w = Math.ceil(width) + 2 * pad, h = height + 2 * pad;
     if (canvas.width < w || canvas.height < h) {
       canvas.width = Math.max(canvas.width, w);

@@ -1,4 +1,4 @@
-// The hints of the main window's controls. What a check box or a slider
+// The hints of the controls, in the window and on the web page. What a check box or a slider
 // stands for depends on the object kind and the lens, so the hints are
 // chosen anew whenever those change; all their texts live here.
 #pragma once
@@ -18,6 +18,7 @@ inline constexpr std::array<const char*, 4> kSpeedButtonKeys = {"F2", "F3", "F4"
 struct ControlHints {
   std::array<std::string, 4> SpeedButton;  // SpeedButton1 … SpeedButton4
   std::array<std::string, 3> TrackBar;     // TrackBar1 … TrackBar3
+  std::array<std::string, 3> Edit;         // Edit1 … Edit3
   PerCheck<std::string> CheckBox;
   std::string Button1;
 };
