@@ -170,8 +170,11 @@ void TForm1::CreateModes() {
   modes_->Add(new StepsMode(context));
   modes_->Add(new PredictMode(context, env_.taskSeed));
   modes_->Add(new FormulaMode(context, env_.formulaMemory, letters));
-  modes_->Add(new GraphsLink(
-      context, std::move(graphs), [this] { return modes_->HidesImage(); }, letters));
+  GraphsQueries queries;
+  queries.hidesImage = [this] { return modes_->HidesImage(); };
+  queries.keepsScene = [this] { return modes_->KeepsScene(); };
+  queries.notation = letters;
+  modes_->Add(new GraphsLink(context, std::move(graphs), std::move(queries)));
   modes_->Add(notation);
   modes_->Add(new DragMode(context, [this] { return modes_->LetsDrag(); }));
   for (WindowMode* mode : modes_->Modes()) AddToMenu(mode->MenuActions());

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QScreen>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,8 +14,10 @@
 
 #include "app/drawing_area.h"
 #include "app/graphs_window.h"
+#include "app/layout.h"
 #include "app/main_window.h"
 #include "app/modes/graphs_link.h"
+#include "app/windows.h"
 #include "tests/support/recording_canvas.h"
 #include "tests/support/window_driver.h"
 
@@ -217,12 +220,76 @@ TEST_F(GraphsTest, GraphSavesAsPngOfTheWindowAndSvgWithItsTexts) {
   ASSERT_EQ(reporter.boxes.size(), 1u);
 }
 
-TEST(PlaceBeside, RightOfTheMainWindowElseLeftElseAtTheEdge) {
+// The graphs at 100 % and 200 % beside the main window at its design size,
+// centred as it opens, and maximised, on the screens of classrooms.
+TEST(PlaceBeside, OnTheScreenAndOffTheMainWindowWhereTheScreenAllows) {
+  struct Row {
+    const char* name;
+    QSize screen;
+    int zoom;
+    bool maximised;
+    QRect want;
+  };
+  const Row rows[] = {
+      // 476 and 475 pixels beside it: narrower than 520, but off it.
+      {"1920×1080, 100 %", {1920, 1080}, 100, false, {1444, 278, 476, 620}},
+      // No side has the room of 880: the least size at the right edge, at
+      // the top as far as it fits.
+      {"1920×1080, 200 %", {1920, 1080}, 200, false, {1040, 240, 880, 840}},
+      {"1920×1080, 100 %, maximised", {1920, 1080}, 100, true, {1480, 0, 440, 420}},
+      {"1920×1080, 200 %, maximised", {1920, 1080}, 200, true, {1040, 0, 880, 840}},
+      {"1366×768, 100 %", {1366, 768}, 100, false, {926, 122, 440, 420}},
+      {"1366×768, 200 %: cut to the screen's height", {1366, 768}, 200, false, {486, 0, 880, 768}},
+      {"1366×768, 200 %, maximised", {1366, 768}, 200, true, {486, 0, 880, 768}},
+      {"1280×800, 100 %", {1280, 800}, 100, false, {840, 138, 440, 420}},
+      {"1280×800, 200 %", {1280, 800}, 200, false, {400, 0, 880, 800}},
+      {"3840×2160, 100 %: all of it to the right", {3840, 2160}, 100, false, {2404, 818, 520, 620}},
+      {"3840×2160, 200 %", {3840, 2160}, 200, false, {2404, 818, 1040, 1240}},
+      {"3840×2160, 200 %, maximised", {3840, 2160}, 200, true, {2960, 0, 880, 840}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const QRect screen(QPoint(0, 0), row.screen);
+    QRect main(QPoint(0, 0), QSize(kDesignWidth, kDesignHeight));
+    main.moveCenter(screen.center());
+    if (row.maximised) main = screen;
+    const QSize wanted = QSize(kGraphWidth, kGraphHeight) * row.zoom / 100;
+    const QSize least = QSize(kGraphMinWidth, kGraphMinHeight) * row.zoom / 100;
+    const QRect r = PlaceBeside(main, wanted, least, screen);
+    EXPECT_EQ(r, row.want);
+    EXPECT_TRUE(screen.contains(r));
+    // Off the main window whenever one side has the least width.
+    const int room = std::max(screen.right() - main.right(), main.left() - screen.left()) - 8;
+    if (room >= std::min(least.width(), screen.width())) {
+      EXPECT_FALSE(r.intersects(main));
+    }
+  }
+  // The free side on the left when the main window stands at the right, as
+  // wide as it is there when that is less than wanted.
   const QRect screen(0, 0, 1920, 1080);
-  const QSize size(520, 620);
-  EXPECT_EQ(PlaceBeside(QRect(100, 50, 953, 524), size, screen), QPoint(1061, 50));
-  EXPECT_EQ(PlaceBeside(QRect(900, 50, 953, 524), size, screen), QPoint(372, 50));
-  EXPECT_EQ(PlaceBeside(QRect(200, 600, 1500, 524), size, screen), QPoint(1400, 460));
+  EXPECT_EQ(PlaceBeside(QRect(900, 50, 953, 524), {520, 620}, {440, 420}, screen),
+            QRect(372, 50, 520, 620));
+  EXPECT_EQ(PlaceBeside(QRect(470, 50, 1100, 524), {520, 620}, {440, 420}, screen),
+            QRect(0, 50, 462, 620));
+}
+
+// F9 opens the graphs where that rule puts them beside the window as it
+// stands now, and again after the window has moved.
+TEST_F(GraphsTest, OpensWhereTheRulePutsItAndFollowsTheZoom) {
+  const auto expected = [this](int zoom) {
+    const QWidget& w = d->window();
+    return PlaceBeside(w.frameGeometry(), QSize(kGraphWidth, kGraphHeight) * zoom / 100,
+                       QSize(kGraphMinWidth, kGraphMinHeight) * zoom / 100,
+                       w.screen()->availableGeometry());
+  };
+  GraphsWindow& g = Open();
+  EXPECT_EQ(QRect(g.pos(), g.size()), expected(100));
+  d->window().SetZoom(200);
+  EXPECT_EQ(QRect(g.pos(), g.size()), expected(200));
+  GraphsEntry()->trigger();
+  d->window().move(d->window().pos() + QPoint(30, 20));
+  GraphsEntry()->trigger();
+  EXPECT_EQ(QRect(g.pos(), g.size()), expected(200));
 }
 
 }  // namespace
