@@ -190,6 +190,62 @@ TEST_F(GraphsTest, ClickAndDragOnTheGraphSetTheSlider) {
   }
 }
 
+// How far the converging lens's a2 curve, as painted on the device pixels,
+// strays from the true curve along a stretch where it is nearly straight
+// (a1 from 3,3F to 5,8F, clear of the scene's dot and the labels): the
+// centre of its ink in each device column against where the curve is, the
+// largest deviation less the smallest, in device pixels. Corners where the
+// chords meet show as a spread; a smooth curve has next to none.
+double CurveSpread(const Picture& picture, const GraphLayout& l) {
+  QImage image;
+  EXPECT_TRUE(RenderImage(picture, image).ok);
+  const double scale = picture.pixelScale;
+  const PlotAxis& x = l.distance.x;
+  const PlotAxis& y = l.distance.y;
+  const auto column = [&](double u) {
+    return (x.from + (u - x.lo) / (x.hi - x.lo) * (x.to - x.from) + 0.5) * scale;
+  };
+  double least = 1e9, most = -1e9;
+  for (int X = static_cast<int>(column(3.3)); X <= static_cast<int>(column(5.8)); ++X) {
+    // The curve at the column's centre, in picture and device pixels.
+    const double px = (X + 0.5) / scale - 0.5;
+    const double u = x.lo + (px - x.from) / (x.to - x.from) * (x.hi - x.lo);
+    const double v = u / (u - 1);
+    const double want = (y.from + (v - y.lo) / (y.hi - y.lo) * (y.to - y.from) + 0.5) * scale;
+    double weight = 0, sum = 0;
+    for (int Y = static_cast<int>(want - 5 * scale); Y <= static_cast<int>(want + 5 * scale); ++Y) {
+      const QColor c = image.pixelColor(X, Y);
+      const double ink = std::max(0, c.blue() - c.red());  // the curve's blue
+      weight += ink;
+      sum += ink * (Y + 0.5);
+    }
+    if (weight == 0) return 1e9;  // no curve there
+    const double off = sum / weight - want;
+    least = std::min(least, off);
+    most = std::max(most, off);
+  }
+  return most - least;
+}
+
+// At 200 % and 300 % (and on a high-DPI screen, the same scale) the graphs
+// are painted two or three device pixels to a picture pixel. The curves
+// stay within a fraction of a device pixel of their course; chords ending
+// on whole picture pixels strayed by one to two device pixels, corners
+// that showed. (At 100 % a device pixel is a picture pixel: the raster's
+// steps are the screen's own.)
+TEST_F(GraphsTest, CurvesAreSmoothWhenMagnified) {
+  for (const int zoom : {200, 300}) {
+    SCOPED_TRACE(zoom);
+    d->window().SetZoom(zoom);
+    GraphsWindow& g = Open();
+    // The size the graphs have at 100 %, whatever the test screen allows.
+    g.resize(QSize(kGraphWidth, kGraphHeight) * zoom / 100);
+    const Picture picture = g.CurrentPicture();
+    ASSERT_EQ(picture.size, QSize(kGraphWidth, kGraphHeight));
+    EXPECT_LT(CurveSpread(picture, g.Layout()), 0.5);
+  }
+}
+
 TEST_F(GraphsTest, TheMainPictureIsTheSameWithTheGraphsOpen) {
   const QImage before = d->area().canvas().image().copy();
   Open();
