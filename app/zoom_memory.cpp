@@ -13,11 +13,18 @@ namespace {
 constexpr const char* kZoomKey = "picture/zoom";
 constexpr const char* kFormulaKey = "picture/formula";
 constexpr const char* kNotationKey = "picture/notation";
+constexpr const char* kAutoFitKey = "picture/autofit";
 constexpr const char* kNotationA1A2 = "a1a2";
 constexpr const char* kNotationDF = "df";
 
 QSettings UserSettings() {
   return QSettings(AppTitle(), AppTitle());
+}
+
+// Anything but a kept "true" is off, the program's start.
+bool LoadSwitch(const char* key) {
+  const QVariant v = UserSettings().value(QString::fromLatin1(key));
+  return v.typeId() == QMetaType::Bool ? v.toBool() : v.toString() == QLatin1String("true");
 }
 
 }  // namespace
@@ -35,12 +42,15 @@ ZoomMemory UserZoomMemory() {
 
 FormulaMemory UserFormulaMemory() {
   FormulaMemory m;
-  // Anything but a kept "true" is off, the program's start.
-  m.load = [] {
-    const QVariant v = UserSettings().value(QString::fromLatin1(kFormulaKey));
-    return v.typeId() == QMetaType::Bool ? v.toBool() : v.toString() == QLatin1String("true");
-  };
+  m.load = [] { return LoadSwitch(kFormulaKey); };
   m.save = [](bool shown) { UserSettings().setValue(QString::fromLatin1(kFormulaKey), shown); };
+  return m;
+}
+
+AutoFitMemory UserAutoFitMemory() {
+  AutoFitMemory m;
+  m.load = [] { return LoadSwitch(kAutoFitKey); };
+  m.save = [](bool on) { UserSettings().setValue(QString::fromLatin1(kAutoFitKey), on); };
   return m;
 }
 

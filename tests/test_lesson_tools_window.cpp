@@ -151,14 +151,6 @@ TEST(GraphsDuringATask, NothingOfTheSceneUntilTheAnswer) {
   EXPECT_TRUE(g.Scene().shown);
 }
 
-// Makes a window the active one. A window made for the main one counts as
-// active while the main one is (qWaitForWindowActive says yes at once), so
-// this waits for the application to say so.
-void Activate(QWidget& window) {
-  window.activateWindow();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }));
-}
-
 // While a task keeps its scene, a press or drag on the graphs and F2 … F5
 // pressed in the graphs window change nothing; once the task is left, both
 // act again.
@@ -172,7 +164,7 @@ TEST(GraphsDuringATask, ClicksAndLensKeysThereLeaveTheTasksScene) {
                       static_cast<int>((l.distance.y.from + l.distance.y.to) / 2));
   for (const bool answered : {false, true}) {
     SCOPED_TRACE(answered ? "after the answer" : "before the answer");
-    Activate(w.window());
+    WindowDriver::Activate(w.window());
     if (!w.Mode<PredictMode>()->Active()) w.Key(Qt::Key_F7);
     ASSERT_TRUE(w.Mode<PredictMode>()->Active());
     if (answered) w.Key(Qt::Key_N);
@@ -181,19 +173,19 @@ TEST(GraphsDuringATask, ClicksAndLensKeysThereLeaveTheTasksScene) {
     QTest::mousePress(&g, Qt::LeftButton, {}, onPlot);
     QTest::mouseMove(&g, onPlot + QPoint(60, 0));
     QTest::mouseRelease(&g, Qt::LeftButton, {}, onPlot + QPoint(60, 0));
-    Activate(g);
+    WindowDriver::Activate(g);
     for (const Qt::Key key : {Qt::Key_F2, Qt::Key_F3, Qt::Key_F4, Qt::Key_F5})
       QTest::keyClick(&g, key);
     EXPECT_TRUE(w.Controls() == task);
     EXPECT_TRUE(w.Mode<PredictMode>()->Active());
   }
-  Activate(w.window());
+  WindowDriver::Activate(w.window());
   w.Key(Qt::Key_Escape);
   ASSERT_FALSE(w.Mode<PredictMode>()->Active());
   const bool diverging = w.Controls().SpeedButton2Down, point = w.Controls().SpeedButton4Down;
   QTest::mouseClick(&g, Qt::LeftButton, {}, onPlot);
   EXPECT_EQ(w.Controls().TrackBar1, 350);
-  Activate(g);
+  WindowDriver::Activate(g);
   QTest::keyClick(&g, diverging ? Qt::Key_F2 : Qt::Key_F3);
   EXPECT_EQ(w.Controls().SpeedButton2Down, !diverging);
   QTest::keyClick(&g, point ? Qt::Key_F4 : Qt::Key_F5);
