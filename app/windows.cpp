@@ -2,6 +2,7 @@
 
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 
 namespace foko {
@@ -38,6 +39,17 @@ QRect PlaceBeside(const QRect& main, QSize wanted, QSize least, const QRect& scr
   const int y = std::clamp(main.top(), screen.top(),
                            std::max(screen.top(), screen.bottom() + 1 - size.height()));
   return QRect(QPoint(x, y), size);
+}
+
+void SetOuterGeometry(QWidget& window, const QRect& outer, const QWidget& framed) {
+  const QRect frame = framed.frameGeometry(), client = framed.geometry();
+  const QSize margins(frame.width() - client.width(), frame.height() - client.height());
+  const QSize size = (outer.size() - margins).expandedTo(window.minimumSize());
+  window.resize(size);
+  if (QWindow* handle = window.windowHandle())
+    handle->setFramePosition(outer.topLeft());
+  else
+    window.move(outer.topLeft());
 }
 
 void ChainTabOrder(const std::vector<QWidget*>& widgets) {

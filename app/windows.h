@@ -33,6 +33,12 @@ void CentreOnScreen(QWidget& window, const QScreen& screen, QSize outer = {});
 // The top is aligned with the main window's, kept on the screen.
 QRect PlaceBeside(const QRect& main, QSize wanted, QSize least, const QRect& screen);
 
+// Gives `window` the outer rectangle `outer`: its client area is that less
+// the frame the window manager has put around `framed`, a shown window of
+// the program (the window's own frame is not known before it is first
+// shown, and the frames are alike), at least its minimum size.
+void SetOuterGeometry(QWidget& window, const QRect& outer, const QWidget& framed);
+
 // Tab moves the focus from each widget to the next, in the order given.
 void ChainTabOrder(const std::vector<QWidget*>& widgets);
 

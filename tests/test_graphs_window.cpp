@@ -161,6 +161,8 @@ TEST_F(GraphsTest, ClickAndDragOnTheGraphSetTheSlider) {
     SCOPED_TRACE(zoom);
     d->window().SetZoom(zoom);
     GraphsWindow& g = Open();
+    // The graphs at their size, whatever room the test screen gives them.
+    g.resize(QSize(kGraphWidth, kGraphHeight) * zoom / 100);
     const GraphLayout l = g.Layout();
     const double z = zoom / 100.0;
     auto at = [&](double u, Pixel y) {
@@ -330,22 +332,28 @@ TEST(PlaceBeside, OnTheScreenAndOffTheMainWindowWhereTheScreenAllows) {
 }
 
 // F9 opens the graphs where that rule puts them beside the window as it
-// stands now, and again after the window has moved.
+// stands now, and again after the window has moved: the outer rectangle
+// the rule gives, the client area that less the frame (never below the
+// window's least size).
 TEST_F(GraphsTest, OpensWhereTheRulePutsItAndFollowsTheZoom) {
-  const auto expected = [this](int zoom) {
+  const auto expectPlaced = [this](const GraphsWindow& g, int zoom) {
+    WindowDriver::Settle();  // a shown window is moved by the platform
     const QWidget& w = d->window();
-    return PlaceBeside(w.frameGeometry(), QSize(kGraphWidth, kGraphHeight) * zoom / 100,
-                       QSize(kGraphMinWidth, kGraphMinHeight) * zoom / 100,
-                       w.screen()->availableGeometry());
+    const QRect r = PlaceBeside(w.frameGeometry(), QSize(kGraphWidth, kGraphHeight) * zoom / 100,
+                                QSize(kGraphMinWidth, kGraphMinHeight) * zoom / 100,
+                                w.screen()->availableGeometry());
+    const QSize frame = w.frameGeometry().size() - w.size();
+    EXPECT_EQ(g.pos(), r.topLeft());
+    EXPECT_EQ(g.size(), (r.size() - frame).expandedTo(g.minimumSize()));
   };
   GraphsWindow& g = Open();
-  EXPECT_EQ(QRect(g.pos(), g.size()), expected(100));
+  expectPlaced(g, 100);
   d->window().SetZoom(200);
-  EXPECT_EQ(QRect(g.pos(), g.size()), expected(200));
+  expectPlaced(g, 200);
   GraphsEntry()->trigger();
   d->window().move(d->window().pos() + QPoint(30, 20));
   GraphsEntry()->trigger();
-  EXPECT_EQ(QRect(g.pos(), g.size()), expected(200));
+  expectPlaced(g, 200);
 }
 
 }  // namespace

@@ -54,8 +54,7 @@ void GraphsLink::Place() {
   const QRect r = PlaceBeside(
       window->frameGeometry(), QSize(kGraphWidth, kGraphHeight) * zoom_ / kZoomNone,
       QSize(kGraphMinWidth, kGraphMinHeight) * zoom_ / kZoomNone, screen->availableGeometry());
-  graphs_->resize(r.size().expandedTo(graphs_->minimumSize()));
-  graphs_->move(r.topLeft());
+  SetOuterGeometry(*graphs_, r, *window);
 }
 
 void GraphsLink::Show(bool shown) {

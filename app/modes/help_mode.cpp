@@ -54,8 +54,7 @@ void HelpMode::Place() {
   const QRect r = PlaceBeside(
       window->frameGeometry(), QSize(kHelpWidth, kHelpHeight) * zoom_ / kZoomNone,
       QSize(kHelpMinWidth, kHelpMinHeight) * zoom_ / kZoomNone, screen->availableGeometry());
-  help_->resize(r.size().expandedTo(help_->minimumSize()));
-  help_->move(r.topLeft());
+  SetOuterGeometry(*help_, r, *window);
 }
 
 void HelpMode::Show(bool shown) {
