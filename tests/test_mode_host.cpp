@@ -146,6 +146,7 @@ TEST(ModeHost, ThePictureMenuKeepsItsOrder) {
                        QStringLiteral("Обычный размер"),
                        QStringLiteral("-"),
                        QStringLiteral("Вписать"),
+                       QStringLiteral("Вписывать автоматически"),
                        QStringLiteral("-"),
                        QStringLiteral("Положение предмета"),
                        QStringLiteral("Открыть сцену…"),
@@ -155,7 +156,8 @@ TEST(ModeHost, ThePictureMenuKeepsItsOrder) {
            QStringList{QStringLiteral("-"), QStringLiteral("Формула линзы"),
                        QStringLiteral("-"), QStringLiteral("Графики"),
                        QStringLiteral("-"), QStringLiteral("Обозначения"),
-                       QStringLiteral("-"), QStringLiteral("Карточки заданий...")};
+                       QStringLiteral("-"), QStringLiteral("Карточки заданий..."),
+                       QStringLiteral("-"), QStringLiteral("Справка")};
   };
   const QStringList noSteps{QStringLiteral("По шагам")};
   const QStringList noTask{QStringLiteral("Проверь себя")};
