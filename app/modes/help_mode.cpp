@@ -6,8 +6,8 @@
 
 #include "app/controls_panel.h"
 #include "app/drawing_area.h"
-#include "lesson/hints.h"
 #include "app/windows.h"
+#include "lesson/hints.h"
 #include "render/zoom_canvas.h"
 
 namespace foko {
