@@ -122,7 +122,7 @@ TForm1::TForm1(MainWindowEnv env, QWidget* parent)
   Timer1->start();
 
   // The picture's menu: the picture out of the window, its size and scale,
-  // the scene, then the lesson's tools in the order of their keys F6 … F9
+  // the scene, then the lesson's tools in the order of their keys F6 … F10
   // and the worksheets.
   Label1->setContextMenuPolicy(Qt::ActionsContextMenu);
   CreateExportActions();
@@ -170,6 +170,7 @@ void TForm1::CreateModes() {
   modes_->Add(new GraphsLink(
       context, std::move(graphs), [this] { return modes_->HidesImage(); }, letters));
   modes_->Add(notation);
+  modes_->Add(new ClassMode(context, env_.classSession, env_.taskSeed));
   modes_->Add(new DragMode(context, [this] { return modes_->LetsDrag(); }));
   for (WindowMode* mode : modes_->Modes()) AddToMenu(mode->MenuActions());
 

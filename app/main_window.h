@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/dialogs/file_dialogs.h"
+#include "app/modes/class_mode.h"
 #include "app/modes/predict_mode.h"
 #include "app/outer_size.h"
 #include "app/zoom_memory.h"
@@ -74,6 +75,9 @@ struct MainWindowEnv {
   // The letters of the formula and the graphs at the start, and where a
   // change is kept; empty: a1, a2, nothing kept.
   NotationMemory notationMemory = {};
+  // The class session (F10): the web edition's folder, where its server
+  // listens, the results' save dialog.
+  ClassModeEnv classSession = {};
 };
 
 class TForm1 : public QWidget {

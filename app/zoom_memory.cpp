@@ -87,4 +87,8 @@ NotationMemory UserNotationMemory() {
   return m;
 }
 
+QVariant UserPreference(const char* key) {
+  return ReadSetting(key);
+}
+
 }  // namespace foko

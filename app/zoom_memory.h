@@ -2,6 +2,7 @@
 // its letters) are remembered between sessions.
 #pragma once
 
+#include <QVariant>
 #include <functional>
 
 #include "lesson/notation.h"
@@ -40,5 +41,11 @@ struct NotationMemory {
 // Beside the zoom in the user's own preferences (`[picture] notation`,
 // `a1a2` or `df`; anything else is a1, a2).
 NotationMemory UserNotationMemory();
+
+// A value of the user's own preferences by its key ("group/name"), for
+// what the user sets by hand there (the class session's port); invalid
+// when it is not there, or something that is no regular file stands in the
+// file's place.
+QVariant UserPreference(const char* key);
 
 }  // namespace foko
