@@ -79,7 +79,7 @@ void DrawDots(Canvas& c, const TScene& s, const std::vector<RevealDot>& dots) {
       const TColor color = dot.right ? kTaskRightColor : kTaskWrongColor;
       c.pen = CanvasPen{color, 1, PenStyle::psSolid};
       c.fill = CanvasFill{color, true};
-      c.Ellipse(x - 4, y - 4, x + 5, y + 5);
+      c.Ellipse(x - 5, y - 5, x + 6, y + 6);
     } catch (const DrawFault&) {
       // A tap beyond every pixel of this picture is not drawn.
     }
