@@ -127,12 +127,13 @@ JoinLayout LayOutJoin(const ClassBoard& board, int width, int height) {
     std::string text;
     int share;  // in tenths of a unit
     bool bold;
+    bool words = false;  // the sentence around the address and the code
   };
   const std::vector<Line> lines = {
-      {"Откройте на телефоне или компьютере", 9, false},
+      {"Откройте на телефоне или компьютере", 9, false, true},
       {board.url, 14, true},
-      {"или наведите камеру на QR-код", 9, false},
-      {"и введите код занятия:", 9, false},
+      {"или наведите камеру на QR-код", 9, false, true},
+      {"и введите код занятия:", 9, false, true},
       {board.code, 30, true},
       {"Вошли в занятие: " + Count(board.joined), 12, false},
   };
@@ -140,13 +141,20 @@ JoinLayout LayOutJoin(const ClassBoard& board, int width, int height) {
   for (const Line& l : lines) shares += l.share;
   // Each line takes 1.3 times its font's pixels.
   const int unit10 = std::max(1, (high - margin) * 100 / (shares * 13));  // a tenth, in pixels
+  // One sentence in one size: the size its longest line fits at.
+  int wordsSize = 0;
+  for (const Line& l : lines)
+    if (l.words) {
+      const int size = FittingSize(l.text, l.share * unit10 / 10, l.bold, room);
+      wordsSize = wordsSize == 0 ? size : std::min(wordsSize, size);
+    }
   std::vector<BoardText> texts;
   Pixel total = 0;
   for (const Line& l : lines) {
     BoardText t;
     t.bold = l.bold;
     t.text = l.text;
-    t.pointSize = FittingSize(l.text, l.share * unit10 / 10, l.bold, room);
+    t.pointSize = l.words ? wordsSize : FittingSize(l.text, l.share * unit10 / 10, l.bold, room);
     texts.push_back(t);
     total += PixelsOf(t.pointSize) * 13 / 10;
   }

@@ -92,6 +92,15 @@ TEST(ClassBoard, TheWayInFitsAndTheQrCodeStaysClear) {
       if (t.pointSize > largest) largest = t.pointSize, largestText = t.text;
     }
     EXPECT_EQ(largestText, "4821");
+    // The sentence around the address and the code reads as one, in one size.
+    std::vector<int> sentence;
+    for (const BoardText& t : layout.texts)
+      if (t.text.find("Откройте") == 0 || t.text.find("или наведите") == 0 ||
+          t.text.find("и введите") == 0)
+        sentence.push_back(t.pointSize);
+    ASSERT_EQ(sentence.size(), 3u);
+    EXPECT_EQ(sentence[0], sentence[1]);
+    EXPECT_EQ(sentence[1], sentence[2]);
   }
 }
 
