@@ -65,7 +65,8 @@ std::optional<SceneControls> PhoneControls(const SceneControls& task, int areaWi
   const std::optional<double> F = TextToFloat(task.Edit1, separator);
   const std::optional<double> k = TextToFloat(task.Edit2, separator);
   if (!F || !k || !(*k > 0) || !std::isfinite(*k)) return std::nullopt;
-  const Real fit = std::min(Real{width} / areaWidth, Real{height} / areaHeight);
+  const Real fit =
+      std::min(static_cast<Real>(width) / areaWidth, static_cast<Real>(height) / areaHeight);
   const double phoneK = ToDouble(Real{*k} * fit);
   if (!(phoneK > 0)) return std::nullopt;
   SceneControls phone = task;
