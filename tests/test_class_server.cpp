@@ -3,11 +3,13 @@
 // hand for the timeouts.
 #include <gtest/gtest.h>
 
+#include <QEventLoop>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 #include <QWebSocket>
 #include <algorithm>
 #include <chrono>
@@ -520,8 +522,16 @@ TEST_F(ClassServerTest, FortyStudentsAnswerInTheSameSecond) {
     else
       page.Send(AnswerMessage{page.Token(), 1, {ScenePoint{8.0 + i, -3}}});
   }
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return server_->Session().CurrentTally().answered == kStudents; }, 20'000));
+  // An event loop that ends with the last answer counted (or after 20 s):
+  // QTest::qWaitFor would sleep 10 ms between its looks and add that to
+  // every figure.
+  QEventLoop loop;
+  QObject::connect(server_.get(), &ClassServer::countsChanged, &loop, [&](int, int answered) {
+    if (answered == kStudents) loop.quit();
+  });
+  QTimer::singleShot(20'000, &loop, &QEventLoop::quit);
+  loop.exec();
+  ASSERT_EQ(server_->Session().CurrentTally().answered, kStudents);
   for (auto& page : pages) EXPECT_FALSE(page->Next()["answer"].isNull());
   const std::optional<RevealResult> revealed = server_->Reveal();
   ASSERT_TRUE(revealed);
