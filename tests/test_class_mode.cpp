@@ -197,6 +197,37 @@ TEST_F(ClassWindow, TheWayInAgainDuringATask) {
   EXPECT_EQ(Server().Session().Tasks().size(), 1u);
 }
 
+// Pages that are not the program's — a request that never ends, a name
+// of 100 KB, broken JSON, a made-up token — neither stop the lesson nor
+// reach the projector: the student beside them is counted, and Enter goes
+// on as ever.
+TEST_F(ClassWindow, BadPagesDoNotHoldUpTheLesson) {
+  d_->Key(Qt::Key_F10);
+  QTcpSocket halfOpen;
+  halfOpen.connectToHost(QHostAddress::LocalHost, Port());
+  ASSERT_TRUE(halfOpen.waitForConnected(5000));
+  halfOpen.write("GET /student.html HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Wait: ");
+  ClassPage huge, broken, good;
+  ASSERT_TRUE(huge.Open(Port()));
+  ASSERT_TRUE(broken.Open(Port()));
+  huge.Send(JoinMessage{Code(), std::string(100'000, 'a')});
+  broken.SendText("{\"type\": \"join\", \"code\": ");
+  broken.SendText("{\"type\": \"answer\", \"token\": \"" + std::string(32, 'f') +
+                  "\", \"task\": 1, \"none\": true}");
+  ASSERT_TRUE(good.Open(Port()));
+  EXPECT_EQ(good.Join(Code(), "Аня")["type"], "joined");
+  EXPECT_TRUE(huge.WaitClosed());
+  EXPECT_EQ(broken.Next()["status"], "bad-json");
+  EXPECT_EQ(broken.Next()["status"], "unknown-token");
+  d_->Key(Qt::Key_Return);
+  EXPECT_EQ(good.Next()["task"].toObject()["number"], 1);
+  good.Send(AnswerMessage{good.Token(), 1, {}});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Shows("Задача 1. Ответили 1 из 1."); }, 5000));
+  d_->Key(Qt::Key_Return);
+  EXPECT_TRUE(Shows("Ответ «Изображения нет»: 1. Не ответили: 0."));
+  EXPECT_EQ(Server().Session().Students().size(), 1u);
+}
+
 // Closing the window ends the lesson first: every page hears it, and the
 // results are offered; cancelled, nothing is written.
 TEST_F(ClassWindow, ClosingTheProgramEndsEveryPage) {

@@ -35,9 +35,9 @@ class ClassPage {
   bool WaitClosed() {
     return QTest::qWaitFor([this] { return closed_; }, kWaitMs);
   }
-  void Send(const ClientMessage& m) {
-    socket_.sendTextMessage(QString::fromStdString(ClientMessageJson(m)));
-  }
+  void Send(const ClientMessage& m) { SendText(ClientMessageJson(m)); }
+  // Anything, as a page that is not the program's might send it.
+  void SendText(const std::string& text) { socket_.sendTextMessage(QString::fromStdString(text)); }
   // The next message not read yet; an empty object when none came in time.
   QJsonObject Next() {
     static_cast<void>(QTest::qWaitFor([this] { return read_ < got_.size() || closed_; }, kWaitMs));
