@@ -99,6 +99,7 @@ int main(int argc, char** argv) {
   env.zoomMemory = foko::UserZoomMemory();
   env.formulaMemory = foko::UserFormulaMemory();
   env.notationMemory = foko::UserNotationMemory();
+  env.autoFitMemory = foko::UserAutoFitMemory();
   env.classSession.network = foko::UserClassNetwork();
   foko::TForm1 form(std::move(env));
   auto* settingsDialog =

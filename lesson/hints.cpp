@@ -17,8 +17,12 @@ ControlHints HintsFor(bool pointObject, bool diverging) {
       WithKey("Предмет — отрезки AB и A'B', перпендикулярные главной оптической оси", 2),
       WithKey("Предмет — светящаяся точка A на главной оптической оси", 3),
   };
-  h.Edit = {std::string("Фокусное расстояние линзы. ") + kFocalLengthWithoutSign + ".", "Коэффициент пропорциональности",
-            "Количество знаков после запятой"};
+  // F without a sign: the lens buttons choose the kind.
+  h.Edit = {
+      std::string("Фокусное расстояние линзы. ") + kFocalLengthWithoutSign + ".",
+      "Коэффициент пропорциональности",
+      "Количество знаков после запятой",
+  };
   h.Button1 = "Цвет, толщина и вид линий рисунка";
   // Both constructions: the label at the lens centre.
   h.CheckBox[Check::PointO] = "Подпись оптического центра линзы (точка O)";

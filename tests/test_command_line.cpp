@@ -18,7 +18,12 @@ struct GoodCase {
 
 CommandLine Line(std::string scene, std::string exportPath = {},
                  std::optional<PixelSize> size = std::nullopt, bool help = false) {
-  return CommandLine{std::move(scene), std::move(exportPath), size, help};
+  CommandLine line;
+  line.scene = std::move(scene);
+  line.exportPath = std::move(exportPath);
+  line.size = size;
+  line.help = help;
+  return line;
 }
 
 CommandLine Worksheet(std::string path, std::optional<int> tasks = std::nullopt,

@@ -146,6 +146,7 @@ TEST(ModeHost, ThePictureMenuKeepsItsOrder) {
                        QStringLiteral("Обычный размер"),
                        QStringLiteral("-"),
                        QStringLiteral("Вписать"),
+                       QStringLiteral("Вписывать автоматически"),
                        QStringLiteral("-"),
                        QStringLiteral("Положение предмета"),
                        QStringLiteral("Открыть сцену…"),
@@ -156,7 +157,8 @@ TEST(ModeHost, ThePictureMenuKeepsItsOrder) {
                        QStringLiteral("-"), QStringLiteral("Графики"),
                        QStringLiteral("-"), QStringLiteral("Обозначения"),
                        QStringLiteral("-"), QStringLiteral("Урок для всего класса"),
-                       QStringLiteral("-"), QStringLiteral("Карточки заданий...")};
+                       QStringLiteral("-"), QStringLiteral("Карточки заданий..."),
+                       QStringLiteral("-"), QStringLiteral("Справка")};
   };
   const QStringList noSteps{QStringLiteral("По шагам")};
   const QStringList noTask{QStringLiteral("Проверь себя")};
