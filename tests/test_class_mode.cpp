@@ -228,6 +228,21 @@ TEST_F(ClassWindow, BadPagesDoNotHoldUpTheLesson) {
   EXPECT_EQ(Server().Session().Students().size(), 1u);
 }
 
+// The task's scene is what the students were sent: «Вписывать
+// автоматически» leaves it alone while the window changes size.
+TEST_F(ClassWindow, FittingTheScaleLeavesTheTaskAlone) {
+  MainWindowEnv env = Env();
+  env.autoFitMemory.load = [] { return true; };
+  d_ = std::make_unique<WindowDriver>(env);
+  d_->Key(Qt::Key_F10);
+  d_->Key(Qt::Key_Return);
+  WindowDriver::Settle();
+  d_->window().resize(1100, 600);
+  WindowDriver::Settle();
+  ASSERT_EQ(Server().Session().Tasks().size(), 1u);
+  EXPECT_EQ(d_->Controls().Edit2, Server().Session().Tasks().back().task.controls.Edit2);
+}
+
 // Closing the window ends the lesson first: every page hears it, and the
 // results are offered; cancelled, nothing is written.
 TEST_F(ClassWindow, ClosingTheProgramEndsEveryPage) {

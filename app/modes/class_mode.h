@@ -88,6 +88,8 @@ class ClassMode : public WindowMode {
   std::shared_ptr<const PictureMode> Instead() const override;
   // The task stays as it was set; the students answer, not the teacher.
   bool Click(QPoint) override { return Active(); }
+  // The task's scene is the session's: what the students were sent.
+  bool KeepsScene() const override { return true; }
   bool LetsDrag() const override { return false; }
   bool HidesImage() const override;
 
