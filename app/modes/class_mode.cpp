@@ -155,7 +155,7 @@ std::unique_ptr<ClassServer> ClassMode::StartServer(QString* error) const {
   if (folder.isEmpty()) {
     *error = NotStarted(
         QStringLiteral("не найдена папка веб-версии программы со страницей для учеников (%1). "
-                       "Она ставится вместе с программой из пакета; в папке сборки ее делает "
+                       "Она ставится вместе с программой из пакета; в папке сборки её делает "
                        "scripts/web.sh.")
             .arg(QLatin1String(kStudentPage)));
     return nullptr;
@@ -182,7 +182,7 @@ std::unique_ptr<ClassServer> ClassMode::StartServer(QString* error) const {
   if (server->Url().isEmpty()) {
     server->End();
     *error = NotStarted(
-        QStringLiteral("компьютер не подключен к локальной сети, и ученики не смогут открыть "
+        QStringLiteral("компьютер не подключён к локальной сети, и ученики не смогут открыть "
                        "страницу занятия."));
     return nullptr;
   }

@@ -101,7 +101,7 @@ async function main() {
     }
     for (const p of pages)
       await p.page.waitForFunction(() => document.getElementById("status").textContent ===
-                                         "Ждем первую задачу.", POLL);
+                                         "Ждём первую задачу.", POLL);
     say("joined");
 
     // The task, drawn: a picture with the axis across its middle.
