@@ -193,8 +193,10 @@ std::vector<LensProblem> ChooseLensProblems(uint64_t seed, int variant) {
   std::vector<std::pair<int, int>> used;
   bool powerGiven = false;  // the first problem of kind byPower is given by D
   for (const LensProblemKind kind : kinds) {
-    const bool power = !powerGiven && static_cast<int>(kind) == byPower;
-    powerGiven = powerGiven || power;
+    const bool byD = !powerGiven && static_cast<int>(kind) == byPower;
+    powerGiven = powerGiven || byD;
+    // The object in the focus is given by D, so that F = d is to be found.
+    const bool power = byD || kind == LensProblemKind::NoImage;
     std::vector<Numbers> options = Candidates(kind, power);
     // Two problems of one kind get other numbers.
     std::erase_if(options, [&](const Numbers& o) {
