@@ -57,10 +57,11 @@ void ControlsPanel::CreateControls(QWidget& window) {
     b->setGeometry(ToQRect(r));
     return b;
   };
-  SpeedButton[0] = speedButton("SpeedButton1", QStringLiteral("Собирающая"), d.SpeedButton1);
-  SpeedButton[1] = speedButton("SpeedButton2", QStringLiteral("Рассеивающая"), d.SpeedButton2);
-  SpeedButton[2] = speedButton("SpeedButton3", QStringLiteral("Отрезок"), d.SpeedButton3);
-  SpeedButton[3] = speedButton("SpeedButton4", QStringLiteral("Точка"), d.SpeedButton4);
+  const std::array<LayoutRect, 4> buttons = {d.SpeedButton1, d.SpeedButton2, d.SpeedButton3,
+                                             d.SpeedButton4};
+  for (size_t i = 0; i < SpeedButton.size(); ++i)
+    SpeedButton[i] = speedButton(QStringLiteral("SpeedButton%1").arg(i + 1).toLatin1().constData(),
+                                 QString::fromUtf8(kSpeedButtonCaptions[i]), buttons[i]);
   // Exclusive groups: the button that is down stays down when clicked again.
   auto* lensGroup = new QButtonGroup(this);
   lensGroup->addButton(SpeedButton[0]);
@@ -109,17 +110,15 @@ void ControlsPanel::CreateControls(QWidget& window) {
   Edit[1] = edit("Edit2", QString::fromUtf8(kStartScale), d.Edit2);
   Edit[2] = edit("Edit3", QString::fromUtf8(kStartDecimals), d.Edit3);
 
-  static const PerCheck<const char*> kCaptions{
-      {"Л. 1", "Л. 2", "Л. 3", "Л. 4", "Л. 5", "Т. O", "Л. AB", "Т. C", "Т. D", "Л. A1B1"}};
   for (const Check box : kChecks) {
-    auto* c = new QCheckBox(QString::fromUtf8(kCaptions[box]), &window);
+    auto* c = new QCheckBox(QString::fromUtf8(kCheckBoxCaptions[box]), &window);
     c->setObjectName(QStringLiteral("CheckBox%1").arg(static_cast<int>(box)));
     c->setChecked(kStartChecks[box]);
     c->setGeometry(ToQRect(d.CheckBox[box]));
     CheckBox[box] = c;
   }
 
-  Button1 = new QPushButton(QStringLiteral("Настройки программы..."), &window);
+  Button1 = new QPushButton(QString::fromUtf8(kButton1Caption), &window);
   Button1->setObjectName(QStringLiteral("Button1"));
   Button1->setGeometry(ToQRect(d.Button1));
   connect(Button1, &QPushButton::clicked, this, &ControlsPanel::settingsClicked);
@@ -167,6 +166,7 @@ void ControlsPanel::ApplyHints() {
     w->setToolTip(QString::fromStdString(text));
   };
   for (size_t i = 0; i < SpeedButton.size(); ++i) set(SpeedButton[i], h.SpeedButton[i]);
+  for (size_t i = 0; i < Edit.size(); ++i) set(Edit[i], h.Edit[i]);
   for (size_t i = 0; i < TrackBar.size(); ++i) set(TrackBar[i], h.TrackBar[i]);
   for (size_t i = 0; i < Edit.size(); ++i) set(Edit[i], h.Edit[i]);
   for (const Check box : kChecks) set(CheckBox[box], h.CheckBox[box]);

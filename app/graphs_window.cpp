@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QStandardPaths>
 #include <algorithm>
 #include <cmath>
@@ -19,20 +18,11 @@ namespace {
 
 // Beside the main window, this far from it.
 constexpr int kGap = 8;
+// How far beside a plot's frame a press still counts as on it, and how far
+// below it (the tick labels of a1).
+constexpr int kReach = 6, kLabelsBelow = 20;
 
 }  // namespace
-
-QPoint PlaceBeside(const QRect& main, QSize size, const QRect& screen) {
-  int x = main.right() + 1 + kGap;
-  if (x + size.width() > screen.right() + 1) {
-    x = main.left() - kGap - size.width();
-    if (x < screen.left()) x = screen.right() + 1 - size.width();
-  }
-  x = std::max(x, screen.left());
-  const int y = std::clamp(main.top(), screen.top(),
-                           std::max(screen.top(), screen.bottom() + 1 - size.height()));
-  return QPoint(x, y);
-}
 
 GraphsWindow::GraphsWindow(GraphsWindowEnv env, QWidget* parent)
     : QWidget(parent, Qt::Window), env_(std::move(env)) {
@@ -58,18 +48,17 @@ GraphsWindow::GraphsWindow(GraphsWindowEnv env, QWidget* parent)
 }
 
 void GraphsWindow::ShowScene(const GraphScene& scene, int zoom) {
-  zoom = zoom > 0 ? zoom : kZoomNone;
-  if (zoom != zoom_) {
-    // The graphs keep their layout: the window grows with the zoom, as far
-    // as the screen lets it.
-    const QSize picture = PictureArea(size(), zoom_);
-    zoom_ = zoom;
-    QSize wanted = picture * zoom_ / kZoomNone;
-    if (const QScreen* s = screen()) wanted = wanted.boundedTo(s->availableGeometry().size());
-    resize(wanted.expandedTo(minimumSize()));
-  }
+  zoom_ = zoom > 0 ? zoom : kZoomNone;
   scene_ = scene;
   update();
+}
+
+void GraphsWindow::SetPicking(bool picking) {
+  picking_ = picking;
+  if (!picking_ && holding_) {
+    holding_ = false;
+    unsetCursor();
+  }
 }
 
 GraphLayout GraphsWindow::Layout() const {
@@ -115,7 +104,7 @@ void GraphsWindow::Pick(QPointF at) {
 }
 
 void GraphsWindow::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton && OnPlot(PictureAt(event->position()))) {
+  if (picking_ && event->button() == Qt::LeftButton && OnPlot(PictureAt(event->position()))) {
     holding_ = true;
     setCursor(Qt::SizeHorCursor);
     Pick(event->position());
@@ -125,7 +114,7 @@ void GraphsWindow::mousePressEvent(QMouseEvent* event) {
 
 void GraphsWindow::mouseMoveEvent(QMouseEvent* event) {
   // Once held, the whole width drags; beyond the ends the slider stops.
-  if (holding_ && (event->buttons() & Qt::LeftButton)) Pick(event->position());
+  if (picking_ && holding_ && (event->buttons() & Qt::LeftButton)) Pick(event->position());
   QWidget::mouseMoveEvent(event);
 }
 

@@ -21,11 +21,6 @@ class QAction;
 
 namespace foko {
 
-// Where a window of `size` goes beside `main` (outer rectangles) within the
-// screen's available area: to the right, else to the left, else at the
-// screen's right edge; top aligned with main's, kept on the screen.
-QPoint PlaceBeside(const QRect& main, QSize size, const QRect& screen);
-
 struct GraphsWindowEnv {
   // The save dialog (AskSavePath, export.h) or a stand-in; empty cancels.
   std::function<QString(QWidget* parent, const QString& suggested)> askSavePath;
@@ -38,8 +33,13 @@ class GraphsWindow : public QWidget {
  public:
   GraphsWindow(GraphsWindowEnv env, QWidget* parent);
 
-  // The scene to mark and the presentation zoom (per cent); repaints.
+  // The scene to mark and the presentation zoom (per cent); repaints. The
+  // window's size is for the one who opens it to set (GraphsLink sets it
+  // for the zoom).
   void ShowScene(const GraphScene& scene, int zoom);
+  // Whether a press on a plot picks a distance; while not (a task keeps
+  // its scene) it does nothing.
+  void SetPicking(bool picking);
   const GraphScene& Scene() const { return scene_; }
   int Zoom() const { return zoom_; }
 
@@ -79,6 +79,7 @@ class GraphsWindow : public QWidget {
   GraphsWindowEnv env_;
   GraphScene scene_;
   int zoom_ = 100;
+  bool picking_ = true;
   bool holding_ = false;
   QString saveFolder_;
 };

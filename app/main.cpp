@@ -99,6 +99,7 @@ int main(int argc, char** argv) {
   env.zoomMemory = foko::UserZoomMemory();
   env.formulaMemory = foko::UserFormulaMemory();
   env.notationMemory = foko::UserNotationMemory();
+  env.autoFitMemory = foko::UserAutoFitMemory();
   foko::TForm1 form(std::move(env));
   auto* settingsDialog =
       new foko::TForm2(foko::SettingsEnv{&form.Styles(), &form.SettingsList(), settings.save,

@@ -22,13 +22,16 @@
 #include "app/drawing_area.h"
 #include "app/layout.h"
 #include "app/mode_host.h"
+#include "app/modes/auto_fit_mode.h"
 #include "app/modes/drag_mode.h"
 #include "app/modes/formula_mode.h"
 #include "app/modes/graphs_link.h"
+#include "app/modes/help_mode.h"
 #include "app/modes/notation_mode.h"
 #include "app/modes/steps_mode.h"
 #include "app/wheel_steps.h"
 #include "app/windows.h"
+#include "lesson/hints.h"
 #include "lesson/scale_fit.h"
 #include "lesson/zoom.h"
 #include "output/worksheet_document.h"
@@ -96,6 +99,8 @@ TForm1::TForm1(MainWindowEnv env, QWidget* parent)
   Label1 = new DrawingArea(this);
   Label1->setObjectName(QStringLiteral("Label1"));
   Label1->setGeometry(ToQRect(DesignLayout().Label1));
+  Label1->setToolTip(QString::fromUtf8(kPictureHint));
+  Label1->setToolTipDuration(kPictureHintMs);
   controls_ = new ControlsPanel(*this);
 
   // Every 20 ms for two seconds; without a window manager nothing comes.
@@ -122,15 +127,17 @@ TForm1::TForm1(MainWindowEnv env, QWidget* parent)
   Timer1->start();
 
   // The picture's menu: the picture out of the window, its size and scale,
-  // the scene, then the lesson's tools in the order of their keys F6 … F9
-  // and the worksheets.
+  // the scene, then the lesson's tools in the order of their keys F6 … F9,
+  // the worksheets and last the help.
   Label1->setContextMenuPolicy(Qt::ActionsContextMenu);
+  modes_ = new ModeHost(this);
   CreateExportActions();
   CreateZoomActions();
   CreateScaleActions();
   CreateSceneActions();
   CreateModes();
   CreateWorksheetActions();
+  CreateHelp();
 
   FormCreate();
 }
@@ -145,14 +152,23 @@ void TForm1::AddToMenu(const QList<QAction*>& actions) {
   for (QAction* a : actions) Label1->addAction(a);
 }
 
-void TForm1::CreateModes() {
-  modes_ = new ModeHost(this);
+ModeContext TForm1::Context() {
   ModeContext context;
   context.window = this;
   context.controls = controls_;
   context.area = Label1;
   context.reporter = env_.reporter;
   context.zoomActions = {zoomIn_, zoomOut_, zoomReset_};
+  return context;
+}
+
+void TForm1::AddMode(WindowMode* mode) {
+  modes_->Add(mode);
+  AddToMenu(mode->MenuActions());
+}
+
+void TForm1::CreateModes() {
+  const ModeContext context = Context();
 
   GraphsWindowEnv graphs;
   graphs.askSavePath = env_.askSavePath;
@@ -164,14 +180,16 @@ void TForm1::CreateModes() {
   auto letters = [notation] { return notation->Current(); };
 
   // The lesson's tools: a new one is a file in app/modes/ and a line here.
-  modes_->Add(new StepsMode(context));
-  modes_->Add(new PredictMode(context, env_.taskSeed));
-  modes_->Add(new FormulaMode(context, env_.formulaMemory, letters));
-  modes_->Add(new GraphsLink(
-      context, std::move(graphs), [this] { return modes_->HidesImage(); }, letters));
-  modes_->Add(notation);
-  modes_->Add(new DragMode(context, [this] { return modes_->LetsDrag(); }));
-  for (WindowMode* mode : modes_->Modes()) AddToMenu(mode->MenuActions());
+  AddMode(new StepsMode(context));
+  AddMode(new PredictMode(context, env_.taskSeed));
+  AddMode(new FormulaMode(context, env_.formulaMemory, letters));
+  GraphsQueries queries;
+  queries.hidesImage = [this] { return modes_->HidesImage(); };
+  queries.keepsScene = [this] { return modes_->KeepsScene(); };
+  queries.notation = letters;
+  AddMode(new GraphsLink(context, std::move(graphs), std::move(queries)));
+  AddMode(notation);
+  AddMode(new DragMode(context, [this] { return modes_->LetsDrag(); }));
 
   connect(modes_, &ModeHost::redraw, this, &TForm1::SpeedButton1Click);
   // A click on the picture is first offered to the modes (a task's answer),
@@ -183,7 +201,13 @@ void TForm1::CreateScaleActions() {
   QAction* fit =
       WindowAction(this, QStringLiteral("Вписать"), {QKeySequence(Qt::CTRL | Qt::Key_F)});
   connect(fit, &QAction::triggered, this, &TForm1::FitScale);
-  AddToMenu({fit});
+  // «Вписывать автоматически» beside it: a mode, which watches what is
+  // drawn, with its entry in this part of the menu.
+  auto* autoFit = new AutoFitMode(
+      Context(), env_.autoFitMemory, [this] { FitScale(); },
+      [this] { return modes_->KeepsScene(); });
+  modes_->Add(autoFit);
+  AddToMenu(QList<QAction*>{fit} + autoFit->MenuActions());
   // The plain wheel over the picture changes the scale; Ctrl+wheel is the
   // area's own.
   Label1->installEventFilter(new WheelSteps(this, [this](int steps) { StepScale(steps); }));
@@ -570,6 +594,19 @@ void TForm1::CreateWorksheetActions() {
     }
     worksheetDialog_->exec();
   });
+}
+
+void TForm1::CreateHelp() {
+  // The keys of the mode on come first in the help: its visible entries,
+  // its switch first.
+  AddMode(new HelpMode(Context(), [this] {
+    QList<QAction*> entries;
+    for (const WindowMode* mode : modes_->Modes())
+      if (mode->Active() && mode->Exclusive())
+        for (QAction* a : mode->MenuActions())
+          if (a->isVisible()) entries << a;
+    return entries;
+  }));
 }
 
 void TForm1::Button1Click() {

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/dialogs/file_dialogs.h"
+#include "app/modes/mode_context.h"
 #include "app/modes/predict_mode.h"
 #include "app/outer_size.h"
 #include "app/zoom_memory.h"
@@ -34,6 +35,7 @@ namespace foko {
 class ControlsPanel;
 class DrawingArea;
 class ModeHost;
+class WindowMode;
 
 // Milliseconds between the redraws that follow the start and every resize.
 inline constexpr int kRedrawIntervalMs = 500;
@@ -74,6 +76,9 @@ struct MainWindowEnv {
   // The letters of the formula and the graphs at the start, and where a
   // change is kept; empty: a1, a2, nothing kept.
   NotationMemory notationMemory = {};
+  // Whether «Вписывать автоматически» is on at the start, and where a
+  // change is kept; empty: off, nothing kept.
+  AutoFitMemory autoFitMemory = {};
 };
 
 class TForm1 : public QWidget {
@@ -143,8 +148,13 @@ class TForm1 : public QWidget {
   void CreateSceneActions();
   void CreateModes();
   void CreateWorksheetActions();
+  void CreateHelp();
   // A separator and the actions in the picture's menu.
   void AddToMenu(const QList<QAction*>& actions);
+  // What the window lends its modes, and a mode added to the host with its
+  // entries in the menu.
+  ModeContext Context();
+  void AddMode(WindowMode* mode);
 
   void CopyPicture();
   void SavePictureAs();

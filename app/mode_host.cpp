@@ -33,6 +33,11 @@ bool ModeHost::Click(QPoint picturePixel) {
                      [&](WindowMode* mode) { return mode->Active() && mode->Click(picturePixel); });
 }
 
+bool ModeHost::KeepsScene() const {
+  return std::any_of(modes_.begin(), modes_.end(),
+                     [](const WindowMode* mode) { return mode->Active() && mode->KeepsScene(); });
+}
+
 bool ModeHost::LetsDrag() const {
   return std::all_of(modes_.begin(), modes_.end(),
                      [](const WindowMode* mode) { return !mode->Active() || mode->LetsDrag(); });

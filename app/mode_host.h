@@ -45,8 +45,12 @@ class WindowMode : public QObject {
 
   // A left click on the picture, at a picture pixel; true when taken.
   virtual bool Click(QPoint) { return false; }
-  // Whether the object may be grabbed and dragged while it is on.
-  virtual bool LetsDrag() const { return true; }
+  // Whether the scene is its own while it is on (a task's): the controls
+  // are for it to set, and nothing else may change them meanwhile.
+  virtual bool KeepsScene() const { return false; }
+  // Whether the object may be grabbed and dragged while it is on: not
+  // while it keeps the scene.
+  virtual bool LetsDrag() const { return !KeepsScene(); }
   // Whether the picture keeps back where the image is (a task asks for
   // it): nothing else may show it meanwhile.
   virtual bool HidesImage() const { return false; }
@@ -75,6 +79,7 @@ class ModeHost : public QObject {
   LessonPicture Compose(LessonPicture picture) const;
   // A click on the picture, offered to the modes on.
   bool Click(QPoint picturePixel);
+  bool KeepsScene() const;
   bool LetsDrag() const;
   bool HidesImage() const;
   // Tells every mode of a redraw.

@@ -18,6 +18,7 @@ namespace {
 constexpr const char* kZoomKey = "picture/zoom";
 constexpr const char* kFormulaKey = "picture/formula";
 constexpr const char* kNotationKey = "picture/notation";
+constexpr const char* kAutoFitKey = "picture/autofit";
 constexpr const char* kNotationA1A2 = "a1a2";
 constexpr const char* kNotationDF = "df";
 
@@ -49,6 +50,12 @@ QVariant ReadSetting(const char* key) {
   return settings ? settings->value(QString::fromLatin1(key)) : QVariant();
 }
 
+// Anything but a kept "true" is off, the program's start.
+bool LoadSwitch(const char* key) {
+  const QVariant v = ReadSetting(key);
+  return v.typeId() == QMetaType::Bool ? v.toBool() : v.toString() == QLatin1String("true");
+}
+
 }  // namespace
 
 ZoomMemory UserZoomMemory() {
@@ -65,12 +72,15 @@ ZoomMemory UserZoomMemory() {
 
 FormulaMemory UserFormulaMemory() {
   FormulaMemory m;
-  // Anything but a kept "true" is off, the program's start.
-  m.load = [] {
-    const QVariant v = ReadSetting(kFormulaKey);
-    return v.typeId() == QMetaType::Bool ? v.toBool() : v.toString() == QLatin1String("true");
-  };
+  m.load = [] { return LoadSwitch(kFormulaKey); };
   m.save = [](bool shown) { WriteSetting(kFormulaKey, shown); };
+  return m;
+}
+
+AutoFitMemory UserAutoFitMemory() {
+  AutoFitMemory m;
+  m.load = [] { return LoadSwitch(kAutoFitKey); };
+  m.save = [](bool on) { WriteSetting(kAutoFitKey, on); };
   return m;
 }
 

@@ -1,5 +1,5 @@
 // Where the user's choices of the picture (the zoom, the lens formula and
-// its letters) are remembered between sessions.
+// its letters, fitting the scale by itself) are remembered between sessions.
 #pragma once
 
 #include <functional>
@@ -40,5 +40,15 @@ struct NotationMemory {
 // Beside the zoom in the user's own preferences (`[picture] notation`,
 // `a1a2` or `df`; anything else is a1, a2).
 NotationMemory UserNotationMemory();
+
+// Where the window finds whether «Вписывать автоматически» is on, and keeps
+// the user's choice. Empty functions: off, nothing remembered.
+struct AutoFitMemory {
+  std::function<bool()> load;
+  std::function<void(bool)> save;
+};
+
+// Beside the zoom in the user's own preferences (`[picture] autofit`).
+AutoFitMemory UserAutoFitMemory();
 
 }  // namespace foko

@@ -22,7 +22,7 @@ constexpr const char* kApprox = "≈";
 
 // How many levels of digits a length is tried with before a row that does
 // not check says "≈" (see LengthDigits::Places).
-constexpr int kLevels = 12;
+constexpr int kLevels = 11;
 
 FormulaPiece Word(std::string text) {
   return {std::move(text), {}, {}};
@@ -39,14 +39,16 @@ struct LengthDigits {
   int32_t exact = 0;
   int32_t threeSignificant = 0;
 
-  // The decimals at a level of digits. Level 0 is the panel's decimals.
-  // From level 1 on, a length that the panel's decimals do not write
-  // exactly gets at least three significant digits, and each level one
-  // decimal more; a length stops at the decimals that write it exactly
-  // (7,5 at 0 decimals, never 7,50), and at 18.
+  // The decimals at a level of digits. A length that the panel's decimals
+  // write exactly keeps them (5,00; 0,10). Any other gets the panel's
+  // decimals, but at least three significant digits, at level 0 already:
+  // with F = 0,1 and one decimal, a1 = 0,174 and a2 = 0,235 written as 0,2
+  // would check both lens rows and make Г = 1,000, where it is 1,35. Each
+  // level adds one decimal; a length stops at the decimals that write it
+  // exactly (7,5 at 0 decimals, never 7,50), and at 18.
   int32_t Places(int level, int32_t panelPlaces) const {
-    if (level == 0 || exact <= panelPlaces) return panelPlaces;
-    return std::min({std::max(panelPlaces, threeSignificant) + level - 1, exact, 18});
+    if (exact <= panelPlaces) return panelPlaces;
+    return std::min({std::max(panelPlaces, threeSignificant) + level, exact, 18});
   }
 };
 
@@ -196,8 +198,8 @@ void EachLevel(const Length (&lengths)[N], int32_t panelPlaces, Visit&& visit) {
 // The digits of a scene with an image. The distances take the first level
 // at which the rows of the lens formula check, else the last tried (its
 // numbers come nearest; the rows say "≈"). Then the heights take the first
-// level at which Г's row checks, else level 1 (three significant digits).
-// A row that checks with the panel's digits so keeps them: Г's row never
+// level at which Г's row checks, else level 0 (three significant digits).
+// A row that checks at level 0 keeps its digits: Г's row never
 // adds digits to the distances the rows above it show, since Г is worked
 // out from those. None when no level writes the distances without a 0
 // (lengths too small for 18 decimals).
@@ -227,7 +229,7 @@ std::optional<Attempt> ChooseDigits(const Numbers& n, double F, double a1, doubl
     // Beyond the panel's digits, three significant ones at least.
     TryHeights(
         n, heights,
-        {heights[0].digits.Places(1, n.lengthPlaces), heights[1].digits.Places(1, n.lengthPlaces)},
+        {heights[0].digits.Places(0, n.lengthPlaces), heights[1].digits.Places(0, n.lengthPlaces)},
         t);
     if (!t.heightsWritten)
       EachLevel(heights, n.lengthPlaces, [&](int, const std::array<int32_t, 2>& places) {

@@ -56,12 +56,13 @@ struct FormulaContent {
 // same number; Г is worked out from the distances written, and "h2/h1 ="
 // checks when h2/h1 rounds to it. Lengths are written as the panel writes
 // them (FormatValue with Digits), with a minus for a virtual image's a2 and
-// a diverging lens's F; where a row would not check, or a length under a
-// bar would be written as 0, the lengths get more digits: first at least
-// three significant ones, then one decimal more at a time, a few times at
-// most, a length that is exact with fewer decimals staying exact (7,5, not
-// 7,50). The distances get them first, the heights after. Reciprocals and Г
-// carry two decimals more than the panel.
+// a diverging lens's F, but with at least three significant digits unless
+// the panel's digits write them exactly (5,00 and 0,10 stay). Where a row
+// would not check, or a length under a bar would be written as 0, the
+// lengths get one decimal more at a time, a few times at most, a length
+// that is exact with fewer decimals staying exact (7,5, not 7,50). The
+// distances get them first, the heights after. Reciprocals and Г carry two
+// decimals more than the panel.
 //
 // A focal length of 0 or below (typed with a sign) gets the formula in
 // letters and kFocalLengthWithoutSign.

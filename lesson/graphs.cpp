@@ -18,7 +18,8 @@ constexpr double kDistanceLo = -5, kDistanceHi = 5;  // a2 / |F|
 constexpr double kGammaLo = 0, kGammaHi = 5;         // Г
 // Samples of a curve across the whole a1 axis.
 constexpr int kCurveSteps = 1000;
-// How far a drawn chord of a curve may pass from it, in pixels.
+// How far a drawn chord of a curve may pass from it, in the canvas's finest
+// parts of a pixel (its device pixels where it paints magnified).
 const Real kChordError = Real{2} / 10;
 
 // Colours, 0x00BBGGRR.
@@ -41,9 +42,13 @@ constexpr int kLeft = 40, kRight = 20;
 // the axis title and the sign convention.
 constexpr int kTop = 40, kBetween = 56, kBottom = 56;
 
+// Within a few axis lengths of any plot.
+Real Held(Real p) {
+  return std::clamp(p, Real{-1e7}, Real{1e7});
+}
+
 Pixel Clamped(Real p) {
-  // Within a few axis lengths of any plot; well inside int64.
-  return static_cast<Pixel>(llround(std::clamp(p, Real{-1e7}, Real{1e7})));
+  return static_cast<Pixel>(llround(Held(p)));  // well inside int64
 }
 
 struct RealPixel {
@@ -161,6 +166,7 @@ void DrawAxes(Canvas& c, const GraphPanel& p, const char* name) {
 void DrawCurve(Canvas& c, const GraphPanel& p, double (*f)(bool, double), bool converging,
                Pen pen) {
   SetPen(c, pen);
+  const int fine = std::max(1, c.Fineness());
   const std::vector<double> breaks = converging ? std::vector<double>{1} : std::vector<double>{};
   for (const Polyline& piece :
        SampleCurve(f, converging, p.x.lo, p.x.hi, p.y.lo, p.y.hi, breaks, kCurveSteps)) {
@@ -169,11 +175,19 @@ void DrawCurve(Canvas& c, const GraphPanel& p, double (*f)(bool, double), bool c
     for (const PlotPoint& v : piece) points.push_back({PixelOf(p.x, v.x), PixelOf(p.y, v.y)});
     // Long chords where the curve is nearly straight: whole-pixel ends a
     // pixel or two apart would show as steps once the picture is magnified.
-    const std::vector<size_t> kept = Simplified(points, kChordError);
+    // A canvas finer than its pixels (magnified, or vectors) gets the
+    // chords' ends where they are, and chords as close to the curve in its
+    // own parts of a pixel: ends rounded to whole pixels would show there
+    // as corners.
+    const std::vector<size_t> kept = Simplified(points, kChordError / fine);
     for (size_t i = 1; i < kept.size(); ++i) {
       const RealPixel& a = points[kept[i - 1]];
       const RealPixel& b = points[kept[i]];
-      c.Line(Clamped(a.x), Clamped(a.y), Clamped(b.x), Clamped(b.y));
+      if (fine == 1)
+        c.Line(Clamped(a.x), Clamped(a.y), Clamped(b.x), Clamped(b.y));
+      else
+        c.FineLine(ToDouble(Held(a.x)), ToDouble(Held(a.y)), ToDouble(Held(b.x)),
+                   ToDouble(Held(b.y)));
     }
   }
 }

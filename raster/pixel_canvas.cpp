@@ -23,8 +23,7 @@ int64_t ClampToInt(Real v, int64_t lo, int64_t hi) {
 // Whether every pixel centre of the w × h area, moved by e, lies at least a
 // pixel inside the band of radius r around the segment: then the band
 // covers the area, whatever the rounding of its edges.
-bool CoversArea(Real ax, Real ay, Real bx, Real by, Real r,
-                Real e, int64_t w, int64_t h) {
+bool CoversArea(Real ax, Real ay, Real bx, Real by, Real r, Real e, int64_t w, int64_t h) {
   if (r < 1) return false;
   const Real dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy;
   const Real inner = (r - 1) * (r - 1);
@@ -172,8 +171,8 @@ void PixelCanvas::Line(Pixel x1, Pixel y1, Pixel x2, Pixel y2) {
   FillCapsule(r, ax, ay, bx, by, width, pixel);
 }
 
-void PixelCanvas::FillCapsule(const Raster& raster, Real ax, Real ay, Real bx,
-                              Real by, int width, uint32_t pixel) {
+void PixelCanvas::FillCapsule(const Raster& raster, Real ax, Real ay, Real bx, Real by, int width,
+                              uint32_t pixel) {
   // The pixels whose centres lie within width / 2 of the segment. An even
   // width cannot be centred on a pixel; the sample points move a little to
   // the bottom right so that its band is exactly width pixels across.

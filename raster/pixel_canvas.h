@@ -72,8 +72,7 @@ class PixelCanvas : public Canvas {
 
   void CoverRow(int64_t y, uint32_t pixel);
   // A round-ended band of the given width along the segment.
-  void FillCapsule(const Raster& r, Real ax, Real ay, Real bx, Real by,
-                   int width, uint32_t pixel);
+  void FillCapsule(const Raster& r, Real ax, Real ay, Real bx, Real by, int width, uint32_t pixel);
 
   mutable std::vector<RowFill> rows_;
 };

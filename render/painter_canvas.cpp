@@ -149,6 +149,30 @@ void PainterCanvas::Line(Pixel x1, Pixel y1, Pixel x2, Pixel y2) {
   p_.fillPath(path, color);
 }
 
+void PainterCanvas::FineLine(double x1, double y1, double x2, double y2) {
+  // Dots are laid out on whole pixels, as the screen's.
+  if (pen.style == PenStyle::psDot) {
+    Canvas::FineLine(x1, y1, x2, y2);
+    return;
+  }
+  const int width = DrawnPenWidth(pen.width, Width(), Height());
+  Real ax = x1, ay = y1, bx = x2, by = y2;
+  if (!isfinite(ax) || !isfinite(ay) || !isfinite(bx) || !isfinite(by)) return;
+  const Real margin = ClipMargin(width);
+  if (!ClipSegment(ax, ay, bx, by, -margin, -margin, Width() + margin, Height() + margin)) return;
+  // Round caps: the lines of a curve join without a notch.
+  QPen qpen(ToQColor(pen.color), width);
+  qpen.setCapStyle(Qt::RoundCap);
+  qpen.setJoinStyle(Qt::RoundJoin);
+  p_.setPen(qpen);
+  p_.setBrush(Qt::NoBrush);
+  // A pixel's centre lies half a pixel into it.
+  const auto at = [](Real x, Real y) {
+    return QPointF(static_cast<double>(x + Real{0.5}), static_cast<double>(y + Real{0.5}));
+  };
+  p_.drawLine(at(ax, ay), at(bx, by));
+}
+
 void PainterCanvas::SetPixel(Pixel x, Pixel y, TColor color) {
   if (x < 0 || y < 0 || x >= Width() || y >= Height()) return;
   FillPixel(x, y, ToQColor(color));

@@ -26,6 +26,12 @@ class PainterCanvas : public Canvas {
   int Height() const override { return size_.height(); }
 
   void Line(Pixel x1, Pixel y1, Pixel x2, Pixel y2) override;
+  // Vectors place a point anywhere: eight parts of a picture pixel are finer
+  // than the devices the picture goes to (300 % on a screen of device pixel
+  // ratio 2 is six device pixels to one).
+  int Fineness() const override { return kVectorFineness; }
+  void FineLine(double x1, double y1, double x2, double y2) override;
+  static constexpr int kVectorFineness = 8;
   void SetPixel(Pixel x, Pixel y, TColor color) override;
   // One path whatever the band's width: its elements grow with the
   // picture's size, never with the pen's.

@@ -131,12 +131,25 @@ PainterCanvas& ScaledCanvas::Vectors() {
 
 void ScaledCanvas::Line(Pixel x1, Pixel y1, Pixel x2, Pixel y2) {
   Vectors().Line(x1, y1, x2, y2);
+  MarkLine(x1, y1, x2, y2);
+}
+
+int ScaledCanvas::Fineness() const {
+  return static_cast<int>(std::clamp(std::ceil(scale_), 1.0, 64.0));
+}
+
+void ScaledCanvas::FineLine(double x1, double y1, double x2, double y2) {
+  Vectors().FineLine(x1, y1, x2, y2);
+  if (std::isfinite(x1) && std::isfinite(y1) && std::isfinite(x2) && std::isfinite(y2))
+    MarkLine(x1, y1, x2, y2);
+}
+
+void ScaledCanvas::MarkLine(long double ax, long double ay, long double bx, long double by) {
   // The vector canvas paints within half its drawn width of the segment
   // between the end pixels' centres (a thin line half a pixel beyond them),
   // and only near the area.
   const int width = DrawnPenWidth(pen.width, Width(), Height());
   const long double margin = ClipMargin(width) + 1;
-  long double ax = x1, ay = y1, bx = x2, by = y2;
   if (!ClipSegment(ax, ay, bx, by, -margin, -margin, Width() + margin, Height() + margin)) return;
   const auto device = [this](long double v) { return static_cast<double>((v + 0.5L) * scale_); };
   ink_.MarkBand(device(ax), device(ay), device(bx), device(by),

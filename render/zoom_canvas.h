@@ -53,6 +53,9 @@ class ScaledCanvas : public Canvas {
   void SetPicture(const QImage& picture);
 
   void Line(Pixel x1, Pixel y1, Pixel x2, Pixel y2) override;
+  // As fine as its device pixels: the scale rounded up.
+  int Fineness() const override;
+  void FineLine(double x1, double y1, double x2, double y2) override;
   void SetPixel(Pixel x, Pixel y, TColor color) override;
   void CheckerBand(Pixel left, Pixel top, Pixel right, Pixel bottom, TColor color) override;
   void Ellipse(Pixel left, Pixel top, Pixel right, Pixel bottom) override;
@@ -63,6 +66,9 @@ class ScaledCanvas : public Canvas {
   void FillWhite() override;
 
  private:
+  // Marks as ink the device pixels a line between two picture points (in
+  // picture pixels, centres at whole values) may touch.
+  void MarkLine(long double ax, long double ay, long double bx, long double by);
   // The vector canvas on an open painter, with this canvas's pen, fill and
   // font.
   PainterCanvas& Vectors();

@@ -76,6 +76,27 @@ class Canvas {
 
   // A line with the current pen, both ends included.
   virtual void Line(Pixel x1, Pixel y1, Pixel x2, Pixel y2) = 0;
+  // In how many parts of a pixel the canvas shows where a line goes: 1 on
+  // a raster canvas; where it paints its pixels magnified, the device
+  // pixels to a pixel; more for vectors. A curve drawn as lines between
+  // whole pixels shows corners on a canvas finer than 1.
+  virtual int Fineness() const { return 1; }
+  // A solid line with the current pen between points in fractions of a
+  // pixel (a pixel's centre at its whole coordinates), for a canvas finer
+  // than 1; one that is not draws the Line between the pixels they round to.
+  virtual void FineLine(double x1, double y1, double x2, double y2) {
+    Line(NearestPixel(x1), NearestPixel(y1), NearestPixel(x2), NearestPixel(y2));
+  }
+  // The pixel nearest to a coordinate, halves away from zero; beyond
+  // ±2^53 held there, NaN at 0.
+  static Pixel NearestPixel(double v) {
+    constexpr double kFar = 9007199254740992.0;  // 2^53
+    if (!(v == v)) return 0;
+    const double held = v < -kFar ? -kFar : (v > kFar ? kFar : v);
+    const double down = static_cast<double>(static_cast<Pixel>(held));  // towards zero
+    const double rest = held - down;
+    return static_cast<Pixel>(down) + (rest >= 0.5 ? 1 : (rest <= -0.5 ? -1 : 0));
+  }
   // One pixel, set directly (no pen involved).
   virtual void SetPixel(Pixel x, Pixel y, TColor color) = 0;
   // The pixels with x + y even in columns left … right and rows top … bottom,

@@ -15,8 +15,7 @@ namespace foko {
 // Liang–Barsky: the part [t0, t1] of the segment from (x1, y1) to (x2, y2)
 // (t from 0 to 1) inside [xlo, xhi] × [ylo, yhi]; false when none is. In long
 // double so that coordinates near the int64 limits stay exact enough.
-inline bool ClipRange(Real x1, Real y1, Real x2, Real y2,
-                      Real xlo, Real ylo, Real xhi, Real yhi,
+inline bool ClipRange(Real x1, Real y1, Real x2, Real y2, Real xlo, Real ylo, Real xhi, Real yhi,
                       Real& t0, Real& t1) {
   t0 = 0, t1 = 1;
   const Real dx = x2 - x1, dy = y2 - y1;
@@ -40,8 +39,8 @@ inline bool ClipRange(Real x1, Real y1, Real x2, Real y2,
 }
 
 // The same, moving the end points onto the clipped part.
-inline bool ClipSegment(Real& x1, Real& y1, Real& x2, Real& y2,
-                        Real xlo, Real ylo, Real xhi, Real yhi) {
+inline bool ClipSegment(Real& x1, Real& y1, Real& x2, Real& y2, Real xlo, Real ylo, Real xhi,
+                        Real yhi) {
   Real t0 = 0, t1 = 1;
   if (!ClipRange(x1, y1, x2, y2, xlo, ylo, xhi, yhi, t0, t1)) return false;
   const Real ox = x1, oy = y1, dx = x2 - x1, dy = y2 - y1;

@@ -28,6 +28,10 @@ class ForwardingCanvas : public Canvas {
   void Line(Pixel x1, Pixel y1, Pixel x2, Pixel y2) override {
     if (Pass()) inner_->Line(x1, y1, x2, y2);
   }
+  int Fineness() const override { return inner_->Fineness(); }
+  void FineLine(double x1, double y1, double x2, double y2) override {
+    if (Pass()) inner_->FineLine(x1, y1, x2, y2);
+  }
   void SetPixel(Pixel x, Pixel y, TColor color) override {
     if (Pass()) inner_->SetPixel(x, y, color);
   }

@@ -145,8 +145,7 @@ bool CrossLines(double& X, double& Y, double X1, double Y1, double X2, double Y2
   // while both are finite in Real (huge focal lengths), both stay in Real:
   // the crossing is still found instead of being lost to infinities.
   const double Md = ToDouble(m), Nd = ToDouble(n);
-  const bool kept =
-      (std::isfinite(Md) && std::isfinite(Nd)) || !(isfinite(m) && isfinite(n));
+  const bool kept = (std::isfinite(Md) && std::isfinite(Nd)) || !(isfinite(m) && isfinite(n));
   const Real M = kept ? Real{Md} : m;
   const Real N = kept ? Real{Nd} : n;
   if (X1 == X2) return false;

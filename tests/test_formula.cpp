@@ -11,6 +11,7 @@
 
 #include "lesson/formula.h"
 #include "render/qt_style.h"
+#include "scene/positions.h"
 #include "scene/redraw.h"
 #include "scene/solve.h"
 #include "tests/support/recording_canvas.h"
@@ -58,6 +59,18 @@ TScene Scene(char sign, double A1, double A2, double H1 = 0, double H2 = 0, doub
   s.H3 = H3;
   s.H4 = H4;
   return s;
+}
+
+// The scene as the redraw solves it from F typed, the decimals, the
+// distance slider and the lens, the heights at their start.
+TScene Solved(const char* F, int decimals, int position, bool diverging = false) {
+  SceneControls controls;
+  controls.SpeedButton2Down = diverging;
+  controls.Edit1 = F;
+  controls.Edit3 = std::to_string(decimals);
+  controls.TrackBar1 = position;
+  const Solution solution = Solve(controls, ',');
+  return solution.solved ? solution.solved->scene : TScene{};
 }
 
 using ComposeFormulaTest = LocalePinned;
@@ -205,6 +218,37 @@ TEST_F(ComposeFormulaTest, ScenesAndTheirSpecialCases) {
        ',',
        {lens + " ‖ [1/0,1] = [1/0,002] + [1/−0,0020408]", " ‖ 10,00 = 10,00",
         "Г = [h2/h1] = [|a2|/a1] ‖ [15,3/15] = [0,0020408/0,002] = 1,02"},
+       {convention}},
+      // With the rows above, every classic position of both lenses at F = 5
+      // and two decimals, written as the panel writes them but where a row
+      // needs more.
+      {"converging, between F and 2F",
+       Solved("5", 2, 75),
+       true,
+       ',',
+       {lens + " ‖ [1/5,00] = [1/7,50] + [1/15,00]", " ‖ 0,2000 = 0,2000",
+        "Г = [h2/h1] = [|a2|/a1] ‖ [30,00/15,00] = [15,00/7,50] = 2,0000"},
+       {convention}},
+      {"diverging, between F and 2F",
+       Solved("5", 2, 75, true),
+       true,
+       ',',
+       {lens + " ‖ [1/−5,00] = [1/7,50] + [1/−3,00]", " ‖ −0,2000 = −0,2000",
+        "Г = [h2/h1] = [|a2|/a1] ‖ [6,00/15,00] = [3,00/7,50] = 0,4000"},
+       {convention}},
+      {"diverging, inside F",
+       Solved("5", 2, 25, true),
+       true,
+       ',',
+       {lens + " ‖ [1/−5,00] = [1/2,50] + [1/−1,6667]", " ‖ −0,2000 = −0,2000",
+        "Г = [h2/h1] = [|a2|/a1] ‖ [10,00/15,00] = [1,6667/2,50] = 0,6667"},
+       {convention}},
+      {"F = 0,1, one decimal, a1 = 1,74F: three significant digits, not 0,2/0,2 = 1,000",
+       Solved("0,1", 1, 87),
+       true,
+       ',',
+       {lens + " ‖ [1/0,1] = [1/0,174] + [1/0,23514]", " ‖ 10,000 = 10,000",
+        "Г = [h2/h1] = [|a2|/a1] ‖ [20,27/15,0] = [0,23514/0,174] = 1,351"},
        {convention}},
       {"no decimals, heights that cannot come to Г: three significant digits, not 32/17",
        digits0inside,

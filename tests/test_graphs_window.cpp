@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QScreen>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,8 +14,10 @@
 
 #include "app/drawing_area.h"
 #include "app/graphs_window.h"
+#include "app/layout.h"
 #include "app/main_window.h"
 #include "app/modes/graphs_link.h"
+#include "app/windows.h"
 #include "tests/support/recording_canvas.h"
 #include "tests/support/window_driver.h"
 
@@ -158,6 +161,8 @@ TEST_F(GraphsTest, ClickAndDragOnTheGraphSetTheSlider) {
     SCOPED_TRACE(zoom);
     d->window().SetZoom(zoom);
     GraphsWindow& g = Open();
+    // The graphs at their size, whatever room the test screen gives them.
+    g.resize(QSize(kGraphWidth, kGraphHeight) * zoom / 100);
     const GraphLayout l = g.Layout();
     const double z = zoom / 100.0;
     auto at = [&](double u, Pixel y) {
@@ -184,6 +189,62 @@ TEST_F(GraphsTest, ClickAndDragOnTheGraphSetTheSlider) {
     QTest::mouseClick(&g, Qt::LeftButton, {}, at(1, 8));
     EXPECT_EQ(d->Slider(1)->value(), 500);
     GraphsEntry()->trigger();
+  }
+}
+
+// How far the converging lens's a2 curve, as painted on the device pixels,
+// strays from the true curve along a stretch where it is nearly straight
+// (a1 from 3,3F to 5,8F, clear of the scene's dot and the labels): the
+// centre of its ink in each device column against where the curve is, the
+// largest deviation less the smallest, in device pixels. Corners where the
+// chords meet show as a spread; a smooth curve has next to none.
+double CurveSpread(const Picture& picture, const GraphLayout& l) {
+  QImage image;
+  EXPECT_TRUE(RenderImage(picture, image).ok);
+  const double scale = picture.pixelScale;
+  const PlotAxis& x = l.distance.x;
+  const PlotAxis& y = l.distance.y;
+  const auto column = [&](double u) {
+    return (x.from + (u - x.lo) / (x.hi - x.lo) * (x.to - x.from) + 0.5) * scale;
+  };
+  double least = 1e9, most = -1e9;
+  for (int X = static_cast<int>(column(3.3)); X <= static_cast<int>(column(5.8)); ++X) {
+    // The curve at the column's centre, in picture and device pixels.
+    const double px = (X + 0.5) / scale - 0.5;
+    const double u = x.lo + (px - x.from) / (x.to - x.from) * (x.hi - x.lo);
+    const double v = u / (u - 1);
+    const double want = (y.from + (v - y.lo) / (y.hi - y.lo) * (y.to - y.from) + 0.5) * scale;
+    double weight = 0, sum = 0;
+    for (int Y = static_cast<int>(want - 5 * scale); Y <= static_cast<int>(want + 5 * scale); ++Y) {
+      const QColor c = image.pixelColor(X, Y);
+      const double ink = std::max(0, c.blue() - c.red());  // the curve's blue
+      weight += ink;
+      sum += ink * (Y + 0.5);
+    }
+    if (weight == 0) return 1e9;  // no curve there
+    const double off = sum / weight - want;
+    least = std::min(least, off);
+    most = std::max(most, off);
+  }
+  return most - least;
+}
+
+// At 200 % and 300 % (and on a high-DPI screen, the same scale) the graphs
+// are painted two or three device pixels to a picture pixel. The curves
+// stay within a fraction of a device pixel of their course; chords ending
+// on whole picture pixels strayed by one to two device pixels, corners
+// that showed. (At 100 % a device pixel is a picture pixel: the raster's
+// steps are the screen's own.)
+TEST_F(GraphsTest, CurvesAreSmoothWhenMagnified) {
+  for (const int zoom : {200, 300}) {
+    SCOPED_TRACE(zoom);
+    d->window().SetZoom(zoom);
+    GraphsWindow& g = Open();
+    // The size the graphs have at 100 %, whatever the test screen allows.
+    g.resize(QSize(kGraphWidth, kGraphHeight) * zoom / 100);
+    const Picture picture = g.CurrentPicture();
+    ASSERT_EQ(picture.size, QSize(kGraphWidth, kGraphHeight));
+    EXPECT_LT(CurveSpread(picture, g.Layout()), 0.5);
   }
 }
 
@@ -217,12 +278,82 @@ TEST_F(GraphsTest, GraphSavesAsPngOfTheWindowAndSvgWithItsTexts) {
   ASSERT_EQ(reporter.boxes.size(), 1u);
 }
 
-TEST(PlaceBeside, RightOfTheMainWindowElseLeftElseAtTheEdge) {
+// The graphs at 100 % and 200 % beside the main window at its design size,
+// centred as it opens, and maximised, on the screens of classrooms.
+TEST(PlaceBeside, OnTheScreenAndOffTheMainWindowWhereTheScreenAllows) {
+  struct Row {
+    const char* name;
+    QSize screen;
+    int zoom;
+    bool maximised;
+    QRect want;
+  };
+  const Row rows[] = {
+      // 476 and 475 pixels beside it: narrower than 520, but off it.
+      {"1920×1080, 100 %", {1920, 1080}, 100, false, {1444, 278, 476, 620}},
+      // No side has the room of 880: the least size at the right edge, at
+      // the top as far as it fits.
+      {"1920×1080, 200 %", {1920, 1080}, 200, false, {1040, 240, 880, 840}},
+      {"1920×1080, 100 %, maximised", {1920, 1080}, 100, true, {1480, 0, 440, 420}},
+      {"1920×1080, 200 %, maximised", {1920, 1080}, 200, true, {1040, 0, 880, 840}},
+      {"1366×768, 100 %", {1366, 768}, 100, false, {926, 122, 440, 420}},
+      {"1366×768, 200 %: cut to the screen's height", {1366, 768}, 200, false, {486, 0, 880, 768}},
+      {"1366×768, 200 %, maximised", {1366, 768}, 200, true, {486, 0, 880, 768}},
+      {"1280×800, 100 %", {1280, 800}, 100, false, {840, 138, 440, 420}},
+      {"1280×800, 200 %", {1280, 800}, 200, false, {400, 0, 880, 800}},
+      {"3840×2160, 100 %: all of it to the right", {3840, 2160}, 100, false, {2404, 818, 520, 620}},
+      {"3840×2160, 200 %", {3840, 2160}, 200, false, {2404, 818, 1040, 1240}},
+      {"3840×2160, 200 %, maximised", {3840, 2160}, 200, true, {2960, 0, 880, 840}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const QRect screen(QPoint(0, 0), row.screen);
+    QRect main(QPoint(0, 0), QSize(kDesignWidth, kDesignHeight));
+    main.moveCenter(screen.center());
+    if (row.maximised) main = screen;
+    const QSize wanted = QSize(kGraphWidth, kGraphHeight) * row.zoom / 100;
+    const QSize least = QSize(kGraphMinWidth, kGraphMinHeight) * row.zoom / 100;
+    const QRect r = PlaceBeside(main, wanted, least, screen);
+    EXPECT_EQ(r, row.want);
+    EXPECT_TRUE(screen.contains(r));
+    // Off the main window whenever one side has the least width.
+    const int room = std::max(screen.right() - main.right(), main.left() - screen.left()) - 8;
+    if (room >= std::min(least.width(), screen.width())) {
+      EXPECT_FALSE(r.intersects(main));
+    }
+  }
+  // The free side on the left when the main window stands at the right, as
+  // wide as it is there when that is less than wanted.
   const QRect screen(0, 0, 1920, 1080);
-  const QSize size(520, 620);
-  EXPECT_EQ(PlaceBeside(QRect(100, 50, 953, 524), size, screen), QPoint(1061, 50));
-  EXPECT_EQ(PlaceBeside(QRect(900, 50, 953, 524), size, screen), QPoint(372, 50));
-  EXPECT_EQ(PlaceBeside(QRect(200, 600, 1500, 524), size, screen), QPoint(1400, 460));
+  EXPECT_EQ(PlaceBeside(QRect(900, 50, 953, 524), {520, 620}, {440, 420}, screen),
+            QRect(372, 50, 520, 620));
+  EXPECT_EQ(PlaceBeside(QRect(470, 50, 1100, 524), {520, 620}, {440, 420}, screen),
+            QRect(0, 50, 462, 620));
+}
+
+// F9 opens the graphs where that rule puts them beside the window as it
+// stands now, and again after the window has moved: the outer rectangle
+// the rule gives, the client area that less the frame (never below the
+// window's least size).
+TEST_F(GraphsTest, OpensWhereTheRulePutsItAndFollowsTheZoom) {
+  const auto expectPlaced = [this](const GraphsWindow& g, int zoom) {
+    WindowDriver::Settle();  // a shown window is moved by the platform
+    const QWidget& w = d->window();
+    const QRect r = PlaceBeside(w.frameGeometry(), QSize(kGraphWidth, kGraphHeight) * zoom / 100,
+                                QSize(kGraphMinWidth, kGraphMinHeight) * zoom / 100,
+                                w.screen()->availableGeometry());
+    const QSize frame = w.frameGeometry().size() - w.size();
+    EXPECT_EQ(g.pos(), r.topLeft());
+    EXPECT_EQ(g.size(), (r.size() - frame).expandedTo(g.minimumSize()));
+  };
+  GraphsWindow& g = Open();
+  expectPlaced(g, 100);
+  d->window().SetZoom(200);
+  expectPlaced(g, 200);
+  GraphsEntry()->trigger();
+  d->window().move(d->window().pos() + QPoint(30, 20));
+  GraphsEntry()->trigger();
+  expectPlaced(g, 200);
 }
 
 }  // namespace

@@ -5,9 +5,11 @@
 // picture's menu and remembered.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTest>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -147,6 +149,47 @@ TEST(GraphsDuringATask, NothingOfTheSceneUntilTheAnswer) {
   EXPECT_FALSE(w.Mode<PredictMode>()->Active());
   EXPECT_EQ(g.Scene().values, GraphSceneOf(w.Scene(), SystemDecimalSeparator()).values);
   EXPECT_TRUE(g.Scene().shown);
+}
+
+// While a task keeps its scene, a press or drag on the graphs and F2 … F5
+// pressed in the graphs window change nothing; once the task is left, both
+// act again.
+TEST(GraphsDuringATask, ClicksAndLensKeysThereLeaveTheTasksScene) {
+  MainWindowEnv env;
+  env.taskSeed = [] { return uint64_t{7}; };
+  WindowDriver w(std::move(env));
+  GraphsWindow& g = const_cast<GraphsWindow&>(Graphs(w));
+  const GraphLayout l = g.Layout();
+  const QPoint onPlot(static_cast<int>(l.distance.x.ToPixel(7)),
+                      static_cast<int>((l.distance.y.from + l.distance.y.to) / 2));
+  for (const bool answered : {false, true}) {
+    SCOPED_TRACE(answered ? "after the answer" : "before the answer");
+    WindowDriver::Activate(w.window());
+    if (!w.Mode<PredictMode>()->Active()) w.Key(Qt::Key_F7);
+    ASSERT_TRUE(w.Mode<PredictMode>()->Active());
+    if (answered) w.Key(Qt::Key_N);
+    const SceneControls task = w.Controls();
+    QTest::mouseClick(&g, Qt::LeftButton, {}, onPlot);
+    QTest::mousePress(&g, Qt::LeftButton, {}, onPlot);
+    QTest::mouseMove(&g, onPlot + QPoint(60, 0));
+    QTest::mouseRelease(&g, Qt::LeftButton, {}, onPlot + QPoint(60, 0));
+    WindowDriver::Activate(g);
+    for (const Qt::Key key : {Qt::Key_F2, Qt::Key_F3, Qt::Key_F4, Qt::Key_F5})
+      QTest::keyClick(&g, key);
+    EXPECT_TRUE(w.Controls() == task);
+    EXPECT_TRUE(w.Mode<PredictMode>()->Active());
+  }
+  WindowDriver::Activate(w.window());
+  w.Key(Qt::Key_Escape);
+  ASSERT_FALSE(w.Mode<PredictMode>()->Active());
+  const bool diverging = w.Controls().SpeedButton2Down, point = w.Controls().SpeedButton4Down;
+  QTest::mouseClick(&g, Qt::LeftButton, {}, onPlot);
+  EXPECT_EQ(w.Controls().TrackBar1, 350);
+  WindowDriver::Activate(g);
+  QTest::keyClick(&g, diverging ? Qt::Key_F2 : Qt::Key_F3);
+  EXPECT_EQ(w.Controls().SpeedButton2Down, !diverging);
+  QTest::keyClick(&g, point ? Qt::Key_F4 : Qt::Key_F5);
+  EXPECT_EQ(w.Controls().SpeedButton4Down, !point);
 }
 
 // «Обозначения» ▸ a1, a2 or d, f: the formula and the graphs change their

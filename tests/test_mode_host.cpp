@@ -146,6 +146,7 @@ TEST(ModeHost, ThePictureMenuKeepsItsOrder) {
                        QStringLiteral("Обычный размер"),
                        QStringLiteral("-"),
                        QStringLiteral("Вписать"),
+                       QStringLiteral("Вписывать автоматически"),
                        QStringLiteral("-"),
                        QStringLiteral("Положение предмета"),
                        QStringLiteral("Открыть сцену…"),
@@ -155,7 +156,8 @@ TEST(ModeHost, ThePictureMenuKeepsItsOrder) {
            QStringList{QStringLiteral("-"), QStringLiteral("Формула линзы"),
                        QStringLiteral("-"), QStringLiteral("Графики"),
                        QStringLiteral("-"), QStringLiteral("Обозначения"),
-                       QStringLiteral("-"), QStringLiteral("Карточки заданий...")};
+                       QStringLiteral("-"), QStringLiteral("Карточки заданий..."),
+                       QStringLiteral("-"), QStringLiteral("Справка")};
   };
   const QStringList noSteps{QStringLiteral("По шагам")};
   const QStringList noTask{QStringLiteral("Проверь себя")};
@@ -172,7 +174,8 @@ TEST(ModeHost, ThePictureMenuKeepsItsOrder) {
              QStringLiteral("Все шаги"), QStringLiteral("Весь рисунок сразу")},
             noTask)},
       {"in a task, before the answer", [](WindowDriver& d) { d.Key(Qt::Key_F7); },
-       menu(noSteps, {QStringLiteral("Проверь себя"), QStringLiteral("Изображения нет")})},
+       menu(noSteps, {QStringLiteral("Проверь себя"), QStringLiteral("Изображения нет"),
+                      QStringLiteral("Пропустить задачу")})},
       {"in a task, after the answer",
        [](WindowDriver& d) {
          d.Key(Qt::Key_F7);

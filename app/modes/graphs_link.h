@@ -1,7 +1,9 @@
 // «Графики» (F9): the graphs window beside the main one, following the
 // scene of each picture drawn; a press on a graph moves the distance
 // slider. F9 again, or closing it, hides it. While a task asks where the
-// image is, the graphs show their curves alone.
+// image is, the graphs show their curves alone; while a task keeps its
+// scene, presses on the graphs and the lens and object keys there do
+// nothing.
 #pragma once
 
 #include <QPointer>
@@ -14,14 +16,22 @@
 
 namespace foko {
 
+// What the graphs ask the window's other modes, each at the moment; an
+// empty function answers false, and a1, a2.
+struct GraphsQueries {
+  // Whether the picture keeps back where the image is now (a task asks).
+  std::function<bool()> hidesImage;
+  // Whether a mode keeps the scene as it set it (a task).
+  std::function<bool()> keepsScene;
+  // The letters of the graphs now.
+  std::function<Notation()> notation;
+};
+
 class GraphsLink : public WindowMode {
   Q_OBJECT
  public:
-  // hidesImage: whether the picture keeps back where the image is now (a
-  // task asks); notation: the letters of the graphs now. Empty: never, and
-  // a1, a2.
-  GraphsLink(const ModeContext& context, GraphsWindowEnv env, std::function<bool()> hidesImage = {},
-             std::function<Notation()> notation = {}, QObject* parent = nullptr);
+  GraphsLink(const ModeContext& context, GraphsWindowEnv env, GraphsQueries queries = {},
+             QObject* parent = nullptr);
 
   QList<QAction*> MenuActions() const override { return {action_}; }
   bool Active() const override { return graphs_ && graphs_->isVisible(); }
@@ -33,14 +43,16 @@ class GraphsLink : public WindowMode {
 
  private:
   void Show(bool shown);
+  // Sizes and places the window beside the main one for the zoom.
+  void Place();
+  bool SceneKept() const { return queries_.keepsScene && queries_.keepsScene(); }
 
   // The scene of the last complete picture as the graphs show it now.
   GraphScene Shown() const;
 
   ModeContext context_;
   GraphsWindowEnv env_;
-  std::function<bool()> hidesImage_;
-  std::function<Notation()> notation_;
+  GraphsQueries queries_;
   QAction* action_ = nullptr;  // checked while the window is shown
   QPointer<GraphsWindow> graphs_;
   // The last picture drawn completely, for a window opened later.
@@ -48,6 +60,7 @@ class GraphsLink : public WindowMode {
   TScene scene_;
   char decimalSeparator_ = ',';
   int zoom_ = 100;
+  int placedZoom_ = 0;  // the zoom the window was last sized for
 };
 
 }  // namespace foko

@@ -38,8 +38,9 @@ class PredictMode : public WindowMode {
   void Leave() override;
   std::shared_ptr<const PictureMode> Instead() const override;
   bool Click(QPoint picturePixel) override;
-  // A task's object stays where the task put it: a click there is an answer.
-  bool LetsDrag() const override { return false; }
+  // A task's scene stays as the task set it: its object is not dragged (a
+  // click there is an answer), nor moved from the graphs.
+  bool KeepsScene() const override { return true; }
   bool HidesImage() const override { return !session_.View().revealed; }
   void Drawn(const LessonPicture& picture, const DrawnPicture& drawn) override;
 

@@ -130,6 +130,16 @@ class WindowDriver {
     QTest::sendKeyEvent(QTest::Release, form_.get(), static_cast<Qt::Key>(key), text,
                         Qt::NoModifier);
   }
+  // Makes a window of the program (this one, the graphs, the help) the
+  // active one, so that its keys act. A window made for the main one
+  // counts as active while the main one is (qWaitForWindowActive says yes
+  // at once), so this waits for the application to say so.
+  static void Activate(QWidget& window) {
+    window.activateWindow();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }));
+  }
+  // The events posted so far handled (a fit asked for after a drawing).
+  static void Settle() { QApplication::processEvents(); }
 
   // The entry of the picture's context menu whose text starts with `text`
   // (submenus too); null when there is none.
