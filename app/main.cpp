@@ -100,6 +100,7 @@ int main(int argc, char** argv) {
   env.formulaMemory = foko::UserFormulaMemory();
   env.notationMemory = foko::UserNotationMemory();
   env.autoFitMemory = foko::UserAutoFitMemory();
+  env.classSession.network = foko::UserClassNetwork();
   foko::TForm1 form(std::move(env));
   auto* settingsDialog =
       new foko::TForm2(foko::SettingsEnv{&form.Styles(), &form.SettingsList(), settings.save,

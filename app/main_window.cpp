@@ -127,7 +127,7 @@ TForm1::TForm1(MainWindowEnv env, QWidget* parent)
   Timer1->start();
 
   // The picture's menu: the picture out of the window, its size and scale,
-  // the scene, then the lesson's tools in the order of their keys F6 … F9,
+  // the scene, then the lesson's tools in the order of their keys F6 … F10,
   // the worksheets and last the help.
   Label1->setContextMenuPolicy(Qt::ActionsContextMenu);
   modes_ = new ModeHost(this);
@@ -189,6 +189,7 @@ void TForm1::CreateModes() {
   queries.notation = letters;
   AddMode(new GraphsLink(context, std::move(graphs), std::move(queries)));
   AddMode(notation);
+  AddMode(new ClassMode(context, env_.classSession, env_.taskSeed));
   AddMode(new DragMode(context, [this] { return modes_->LetsDrag(); }));
 
   connect(modes_, &ModeHost::redraw, this, &TForm1::SpeedButton1Click);

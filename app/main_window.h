@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/dialogs/file_dialogs.h"
+#include "app/modes/class_mode.h"
 #include "app/modes/mode_context.h"
 #include "app/modes/predict_mode.h"
 #include "app/outer_size.h"
@@ -79,6 +80,9 @@ struct MainWindowEnv {
   // Whether «Вписывать автоматически» is on at the start, and where a
   // change is kept; empty: off, nothing kept.
   AutoFitMemory autoFitMemory = {};
+  // The class session (F10): the web edition's folder, where its server
+  // listens, the results' save dialog.
+  ClassModeEnv classSession = {};
 };
 
 class TForm1 : public QWidget {

@@ -97,4 +97,8 @@ NotationMemory UserNotationMemory() {
   return m;
 }
 
+QVariant UserPreference(const char* key) {
+  return ReadSetting(key);
+}
+
 }  // namespace foko

@@ -2,6 +2,7 @@
 // its letters, fitting the scale by itself) are remembered between sessions.
 #pragma once
 
+#include <QVariant>
 #include <functional>
 
 #include "lesson/notation.h"
@@ -50,5 +51,11 @@ struct AutoFitMemory {
 
 // Beside the zoom in the user's own preferences (`[picture] autofit`).
 AutoFitMemory UserAutoFitMemory();
+
+// A value of the user's own preferences by its key ("group/name"), for
+// what the user sets by hand there (the class session's port); invalid
+// when it is not there, or something that is no regular file stands in the
+// file's place.
+QVariant UserPreference(const char* key);
 
 }  // namespace foko

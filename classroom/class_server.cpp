@@ -249,7 +249,8 @@ bool ClassServer::HandleRequest(const QHttpServerRequest& request, QTcpSocket* s
     respond(StatusCode::BadRequest);
     return true;
   }
-  const std::optional<std::string> relative = RequestedFile(path.toStdString());
+  const std::optional<std::string> relative =
+      path == u"/" ? std::optional(options_.homePage) : RequestedFile(path.toStdString());
   const std::optional<std::string_view> mime =
       relative ? MimeTypeOf(*relative) : std::optional<std::string_view>();
   const std::optional<StaticFile> file =
@@ -454,6 +455,9 @@ void ClassServer::End() {
     socket->sendTextMessage(closing);
     socket->close(QWebSocketProtocol::CloseCodeGoingAway,
                   QString::fromUtf8(StatusText(Status::Ended).data()));
+    // Out to the network now: a program that is closing may not come back
+    // to its event loop.
+    socket->flush();
   }
   std::vector<QTcpSocket*> http;
   for (auto& [socket, connection] : httpConnections_) http.push_back(socket);

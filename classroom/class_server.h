@@ -46,6 +46,9 @@ struct ClassServerOptions {
   quint16 port = 0;
   // The web edition's folder; only regular files inside it are served.
   QString webFolder;
+  // The file of that folder that "/" names: the page the address the
+  // projector shows opens.
+  std::string homePage = "index.html";
   ClassLimits limits;
   // Injected for tests; empty: the steady clock, the kernel's random
   // bytes, the machine's interfaces.

@@ -33,11 +33,10 @@ std::string OffsetWords(const Verdict& v, int32_t digits, char separator) {
   return words;
 }
 
-// The colours of the lines under the picture (0x00BBGGRR).
-constexpr TColor kQuestionColor = 0x800000;  // dark blue
-constexpr TColor kRightColor = 0x008000;     // green
-constexpr TColor kWrongColor = 0x0000FF;     // red
-constexpr TColor kHintColor = 0;             // black
+constexpr TColor kQuestionColor = kTaskQuestionColor;
+constexpr TColor kRightColor = kTaskRightColor;
+constexpr TColor kWrongColor = kTaskWrongColor;
+constexpr TColor kHintColor = 0;  // black
 // Rows of the lines: the last one where the red line of a bad input stands,
 // the others above it.
 constexpr int kLastLineUp = 24;
@@ -63,24 +62,8 @@ CheckSet ShownChecks(CheckSet checks) {
 }
 
 void DrawMarks(Canvas& c, const TScene& s, const TaskView& view, const StyleSet& styles) {
-  const CanvasPen pen = c.pen;
-  c.fill.solid = false;
-  try {
-    if (const auto image = ImageOfA(s, view.segment)) {
-      const Pixel x = PixelX(s, image->x), y = PixelY(s, image->y);
-      c.pen = CanvasPen{styles[ImageStyle].Color, 2, PenStyle::psSolid};
-      c.Ellipse(x - 7, y - 7, x + 8, y + 8);
-    }
-    if (view.mark) {
-      const Pixel x = PixelX(s, view.mark->x), y = PixelY(s, view.mark->y);
-      c.pen = CanvasPen{view.verdictRight ? kRightColor : kWrongColor, 2, PenStyle::psSolid};
-      c.Line(x - 6, y - 6, x + 6, y + 6);
-      c.Line(x - 6, y + 6, x + 6, y - 6);
-    }
-  } catch (const DrawFault&) {
-    // A mark beyond every pixel (the scale changed since) is not drawn.
-  }
-  c.pen = pen;
+  DrawImageRing(c, s, view.segment, styles);
+  if (view.mark) DrawMarkCross(c, s, *view.mark, view.verdictRight ? kRightColor : kWrongColor);
 }
 
 void DrawLines(Canvas& c, const TaskView& view) {
@@ -101,6 +84,34 @@ void DrawLines(Canvas& c, const TaskView& view) {
 }
 
 }  // namespace
+
+void DrawImageRing(Canvas& c, const TScene& s, bool segment, const StyleSet& styles) {
+  const CanvasPen pen = c.pen;
+  c.fill.solid = false;
+  try {
+    if (const auto image = ImageOfA(s, segment)) {
+      const Pixel x = PixelX(s, image->x), y = PixelY(s, image->y);
+      c.pen = CanvasPen{styles[ImageStyle].Color, 2, PenStyle::psSolid};
+      c.Ellipse(x - 7, y - 7, x + 8, y + 8);
+    }
+  } catch (const DrawFault&) {
+    // An image beyond every pixel is not ringed.
+  }
+  c.pen = pen;
+}
+
+void DrawMarkCross(Canvas& c, const TScene& s, ScenePoint mark, TColor color) {
+  const CanvasPen pen = c.pen;
+  try {
+    const Pixel x = PixelX(s, mark.x), y = PixelY(s, mark.y);
+    c.pen = CanvasPen{color, 2, PenStyle::psSolid};
+    c.Line(x - 6, y - 6, x + 6, y + 6);
+    c.Line(x - 6, y + 6, x + 6, y - 6);
+  } catch (const DrawFault&) {
+    // A mark beyond every pixel (the scale changed since) is not drawn.
+  }
+  c.pen = pen;
+}
 
 Verdict Judge(std::optional<ScenePoint> image, std::optional<ScenePoint> mark, bool segment,
               double slack) {
@@ -191,19 +202,24 @@ RedrawResult TaskPicture::Draw(const LessonPicture& picture, TScene& scene, Canv
                     canvas);
 }
 
+RedrawResult DrawTaskScene(bool revealed, const SceneControls& controls, char decimalSeparator,
+                           TScene& scene, const StyleSet& styles, Canvas& canvas, bool withPanel) {
+  SceneControls shown = controls;
+  shown.checks = revealed ? ShownChecks(controls.checks) : AskedChecks(controls.checks);
+  if (!withPanel) {
+    LeavingOut noPanel(canvas, {StepMark::Panel, StepMark::PanelImage});
+    return SpeedButton1Click(shown, decimalSeparator, scene, styles, noPanel);
+  }
+  if (revealed) return SpeedButton1Click(shown, decimalSeparator, scene, styles, canvas);
+  // The panel tells the object, not where its image is.
+  LeavingOut asked(canvas, {StepMark::PanelImage});
+  return SpeedButton1Click(shown, decimalSeparator, scene, styles, asked);
+}
+
 RedrawResult RedrawTask(const TaskView& view, const SceneControls& controls, char decimalSeparator,
                         TScene& scene, const StyleSet& styles, Canvas& canvas) {
-  SceneControls shown = controls;
-  RedrawResult result;
-  if (view.revealed) {
-    shown.checks = ShownChecks(controls.checks);
-    result = SpeedButton1Click(shown, decimalSeparator, scene, styles, canvas);
-  } else {
-    // The panel tells the object, not where its image is.
-    shown.checks = AskedChecks(controls.checks);
-    LeavingOut asked(canvas, {StepMark::PanelImage});
-    result = SpeedButton1Click(shown, decimalSeparator, scene, styles, asked);
-  }
+  const RedrawResult result =
+      DrawTaskScene(view.revealed, controls, decimalSeparator, scene, styles, canvas);
   if (result.outcome != RedrawOutcome::Drawn) return result;
   if (view.revealed) DrawMarks(canvas, scene, view, styles);
   DrawLines(canvas, view);

@@ -93,4 +93,23 @@ class TaskPicture : public PictureMode {
 RedrawResult RedrawTask(const TaskView& view, const SceneControls& controls, char decimalSeparator,
                         TScene& scene, const StyleSet& styles, Canvas& canvas);
 
+// The parts of a task's picture, for the other pictures of a task (the
+// class session's projector and a student's phone).
+//
+// The scene of a task: the question (revealed false) or the whole
+// construction, as RedrawTask draws them; without the panel when withPanel
+// is false (a phone's small picture has no room for it).
+RedrawResult DrawTaskScene(bool revealed, const SceneControls& controls, char decimalSeparator,
+                           TScene& scene, const StyleSet& styles, Canvas& canvas,
+                           bool withPanel = true);
+// The ring around the image of A, where there is one.
+void DrawImageRing(Canvas& canvas, const TScene& scene, bool segment, const StyleSet& styles);
+// A cross at a mark (scene units) in a colour.
+void DrawMarkCross(Canvas& canvas, const TScene& scene, ScenePoint mark, TColor color);
+// The colours of a task's lines and marks (0x00BBGGRR): the question, a
+// right and a wrong answer.
+inline constexpr TColor kTaskQuestionColor = 0x800000;  // dark blue
+inline constexpr TColor kTaskRightColor = 0x008000;     // green
+inline constexpr TColor kTaskWrongColor = 0x0000FF;     // red
+
 }  // namespace foko

@@ -3,11 +3,13 @@
 // hand for the timeouts.
 #include <gtest/gtest.h>
 
+#include <QEventLoop>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 #include <QWebSocket>
 #include <algorithm>
 #include <chrono>
@@ -20,6 +22,7 @@
 #include "classroom/class_server.h"
 #include "classroom/message.h"
 #include "tests/support/class_fixture.h"
+#include "tests/support/class_page.h"
 #include "tests/support/temp_folder.h"
 
 namespace foko {
@@ -30,6 +33,7 @@ using testing::FixedRandom;
 using testing::FocusTask;
 using testing::kAreaHeight;
 using testing::kAreaWidth;
+using testing::kStartImage;
 using testing::ManualClock;
 using testing::StartTask;
 
@@ -518,8 +522,16 @@ TEST_F(ClassServerTest, FortyStudentsAnswerInTheSameSecond) {
     else
       page.Send(AnswerMessage{page.Token(), 1, {ScenePoint{8.0 + i, -3}}});
   }
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return server_->Session().CurrentTally().answered == kStudents; }, 20'000));
+  // An event loop that ends with the last answer counted (or after 20 s):
+  // QTest::qWaitFor would sleep 10 ms between its looks and add that to
+  // every figure.
+  QEventLoop loop;
+  QObject::connect(server_.get(), &ClassServer::countsChanged, &loop, [&](int, int answered) {
+    if (answered == kStudents) loop.quit();
+  });
+  QTimer::singleShot(20'000, &loop, &QEventLoop::quit);
+  loop.exec();
+  ASSERT_EQ(server_->Session().CurrentTally().answered, kStudents);
   for (auto& page : pages) EXPECT_FALSE(page->Next()["answer"].isNull());
   const std::optional<RevealResult> revealed = server_->Reveal();
   ASSERT_TRUE(revealed);
@@ -534,6 +546,72 @@ TEST_F(ClassServerTest, FortyStudentsAnswerInTheSameSecond) {
       "answer sent → teacher's count, %d students over loopback: min %.2f ms, median "
       "%.2f ms, max %.2f ms\n",
       kStudents, ms.front(), ms[ms.size() / 2], ms.back());
+}
+
+// Everything two pages are told from joining to the reveal: before it
+// nothing says where the image is or whether an answer is right, and
+// neither page ever hears the other's name, token or answer.
+TEST_F(ClassServerTest, APageIsToldItsOwnAndNothingBeforeTheReveal) {
+  Start();
+  testing::ClassPage masha, petya;
+  ASSERT_TRUE(masha.Open(Port()));
+  ASSERT_TRUE(petya.Open(Port()));
+  masha.Join(Code(), "Маша");
+  petya.Join(Code(), "Петя");
+  ASSERT_TRUE(server_->OpenTask(StartTask(), kAreaWidth, kAreaHeight));
+  masha.Next();
+  petya.Next();
+  masha.Send(AnswerMessage{masha.Token(), 1, {ScenePoint{31.25, -17.5}}});
+  // Right, a little off the image itself, so that its figures are his own.
+  const ScenePoint petyas{kStartImage.x - 0.25, kStartImage.y - 0.25};
+  petya.Send(AnswerMessage{petya.Token(), 1, {petyas}});
+  masha.Next();
+  petya.Next();
+  const std::size_t before = masha.Raw().size();
+  ASSERT_EQ(before, 3u);
+  ASSERT_EQ(petya.Raw().size(), 3u);
+  ASSERT_TRUE(server_->Reveal());
+  const QJsonObject revealed = masha.Next();
+  const QJsonObject petyasReveal = petya.Next();
+  for (const std::string& m : masha.Raw()) {
+    EXPECT_EQ(m.find("Петя"), std::string::npos) << m;
+    EXPECT_EQ(m.find(petya.Token()), std::string::npos) << m;
+    EXPECT_EQ(m.find("7.25"), std::string::npos) << "Петя's answer: " << m;
+    EXPECT_EQ(m.find("-7.75"), std::string::npos) << "Петя's answer: " << m;
+  }
+  for (const std::string& m : petya.Raw()) {
+    EXPECT_EQ(m.find("Маша"), std::string::npos) << m;
+    EXPECT_EQ(m.find("31.25"), std::string::npos) << m;
+  }
+  for (std::size_t i = 0; i < before; ++i) {
+    for (const auto* page : {&masha, &petya}) {
+      const QJsonObject m =
+          QJsonDocument::fromJson(QByteArray::fromStdString(page->Raw()[i])).object();
+      EXPECT_FALSE(m["task"].toObject().contains("image")) << page->Raw()[i];
+      EXPECT_TRUE(m["verdict"].isNull()) << page->Raw()[i];
+    }
+  }
+  EXPECT_FALSE(revealed["verdict"].toObject()["right"].toBool());
+  EXPECT_TRUE(petyasReveal["verdict"].toObject()["right"].toBool());
+  EXPECT_EQ(revealed["task"].toObject()["image"].toObject()["x"].toDouble(), kStartImage.x)
+      << "the image, once revealed";
+  EXPECT_EQ(revealed["answer"].toObject()["x"].toDouble(), 31.25) << "its own answer";
+}
+
+// The teacher's program names the students' page as the one "/" opens; the
+// folder's other files stay where they are.
+TEST_F(ClassServerTest, TheHomePageIsTheOneTheProgramNames) {
+  std::ofstream(temp_.Path() + "/web/student.html") << "<p>Ученик</p>";
+  ClassServerOptions options;
+  options.address = QHostAddress::LocalHost;
+  options.webFolder = QString::fromStdString(temp_.Path() + "/web");
+  options.homePage = "student.html";
+  options.limits = limits_;
+  ClassServer server(options);
+  ASSERT_TRUE(server.Start());
+  EXPECT_EQ(Fetch(server.Port(), Get("/")).Body(), "<p>Ученик</p>");
+  EXPECT_EQ(Fetch(server.Port(), Get("/index.html")).Body(), "<!doctype html><p>Фокорама</p>");
+  server.End();
 }
 
 TEST(ClassServer, StartNeedsTheWebFolder) {

@@ -341,18 +341,19 @@ TEST_F(ExportWindow, RightButtonMenuAndShortcuts) {
   for (QAction* a : d->area().actions())
     if (!a->isSeparator() && a->isVisible())
       texts << a->text() + QStringLiteral(" ") + a->shortcut().toString();
-  EXPECT_EQ(texts,
-            (QStringList{
-                QStringLiteral("Копировать рисунок Ctrl+C"),
-                QStringLiteral("Сохранить рисунок как... Ctrl+S"),
-                QStringLiteral("Печать... Ctrl+P"), QStringLiteral("Увеличить рисунок Ctrl++"),
-                QStringLiteral("Уменьшить рисунок Ctrl+-"), QStringLiteral("Обычный размер Ctrl+0"),
-                QStringLiteral("Вписать Ctrl+F"), QStringLiteral("Вписывать автоматически "),
-                QStringLiteral("Положение предмета "), QStringLiteral("Открыть сцену… Ctrl+O"),
-                QStringLiteral("Сохранить сцену… Ctrl+Shift+S"), QStringLiteral("По шагам F6"),
-                QStringLiteral("Проверь себя F7"), QStringLiteral("Формула линзы F8"),
-                QStringLiteral("Графики F9"), QStringLiteral("Обозначения "),
-                QStringLiteral("Карточки заданий... Ctrl+Shift+P"), QStringLiteral("Справка F1")}));
+  EXPECT_EQ(
+      texts,
+      (QStringList{
+          QStringLiteral("Копировать рисунок Ctrl+C"),
+          QStringLiteral("Сохранить рисунок как... Ctrl+S"), QStringLiteral("Печать... Ctrl+P"),
+          QStringLiteral("Увеличить рисунок Ctrl++"), QStringLiteral("Уменьшить рисунок Ctrl+-"),
+          QStringLiteral("Обычный размер Ctrl+0"), QStringLiteral("Вписать Ctrl+F"),
+          QStringLiteral("Вписывать автоматически "), QStringLiteral("Положение предмета "),
+          QStringLiteral("Открыть сцену… Ctrl+O"), QStringLiteral("Сохранить сцену… Ctrl+Shift+S"),
+          QStringLiteral("По шагам F6"), QStringLiteral("Проверь себя F7"),
+          QStringLiteral("Формула линзы F8"), QStringLiteral("Графики F9"),
+          QStringLiteral("Обозначения "), QStringLiteral("Урок для всего класса F10"),
+          QStringLiteral("Карточки заданий... Ctrl+Shift+P"), QStringLiteral("Справка F1")}));
 
   QClipboard* clipboard = QGuiApplication::clipboard();
 

@@ -40,7 +40,8 @@ expected=$(
     if [[ -n $site && -f $site/index.html ]]; then
       for f in index.html fokorama.css fonts.js fokorama.js text.js core.js picture.js controls.js \
                dialogs.js files.js app.js sw.js manifest.webmanifest fonts/OFL.txt \
-               icons/fokorama-192.png icons/fokorama-512.png; do
+               icons/fokorama-192.png icons/fokorama-512.png \
+               student.html student.css student.js; do
         echo "usr/share/fokorama/web/$f"
       done
     fi

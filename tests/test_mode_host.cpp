@@ -156,6 +156,7 @@ TEST(ModeHost, ThePictureMenuKeepsItsOrder) {
            QStringList{QStringLiteral("-"), QStringLiteral("Формула линзы"),
                        QStringLiteral("-"), QStringLiteral("Графики"),
                        QStringLiteral("-"), QStringLiteral("Обозначения"),
+                       QStringLiteral("-"), QStringLiteral("Урок для всего класса"),
                        QStringLiteral("-"), QStringLiteral("Карточки заданий..."),
                        QStringLiteral("-"), QStringLiteral("Справка")};
   };

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -16,6 +17,7 @@
 #include "raster/magnified_canvas.h"
 #include "raster/text_renderer.h"
 #include "scene/controls.h"
+#include "web/student_page.h"
 #include "web/web_lesson.h"
 
 // What the page gives as Module.fokoText (see web/page/text.js): a font's
@@ -136,7 +138,14 @@ const char* Kept(int slot, std::string text) {
   return kept[slot].c_str();
 }
 
+// The students' page of a class session: one task at a time.
+StudentPage& Student() {
+  static StudentPage page(fk_js_has_text() ? &Text() : nullptr);
+  return page;
+}
+
 const DevicePicture& Which(int which) {
+  if (which == 2) return Student().Picture();
   return which == 1 ? Lesson().Graphs() : Lesson().Picture();
 }
 
@@ -215,7 +224,8 @@ EMSCRIPTEN_KEEPALIVE int fk_redraw(int cssWidth, int cssHeight, int deviceWidth,
                                       foko::DeviceRatioOk(ratio) ? ratio : 1)
                               .outcome);
 }
-// The last picture (which 0) or the graphs (which 1): RGBA pixels, their
+// The last picture (which 0), the graphs (which 1) or the student's task
+// (which 2): RGBA pixels, their
 // size, and the rectangles the last redraw may have changed (x, y, width,
 // height each).
 EMSCRIPTEN_KEEPALIVE const uint8_t* fk_pixels(int which) {
@@ -304,6 +314,57 @@ EMSCRIPTEN_KEEPALIVE const char* fk_text(int i, int32_t* box) {
   box[2] = t.width;
   box[3] = t.height;
   return t.utf8.c_str();
+}
+
+// The students' page of a class session (web/student_page.h). The task
+// as the session sends it: the lens and object buttons, the three edits
+// (UTF-8), the sliders, the ten check boxes as bits (box 1 the lowest) and
+// the area it was chosen for.
+EMSCRIPTEN_KEEPALIVE void fk_student_task(int diverging, int point, const char* edit1,
+                                          const char* edit2, const char* edit3, int slider1,
+                                          int slider2, int slider3, int checks, int areaWidth,
+                                          int areaHeight) {
+  foko::SceneControls c;
+  c.SpeedButton2Down = diverging != 0;
+  c.SpeedButton3Down = point == 0;
+  c.SpeedButton4Down = point != 0;
+  c.Edit1 = edit1 ? edit1 : "";
+  c.Edit2 = edit2 ? edit2 : "";
+  c.Edit3 = edit3 ? edit3 : "";
+  c.TrackBar1 = std::clamp(slider1, 0, foko::kDistanceMax);
+  c.TrackBar2 = std::clamp(slider2, 0, foko::kHeightMax);
+  c.TrackBar3 = std::clamp(slider3, 0, foko::kHeightMax);
+  for (size_t i = 0; i < foko::kChecks.size(); ++i)
+    c.checks[foko::kChecks[i]] = ((checks >> i) & 1) != 0;
+  foko::Student().SetTask(c, areaWidth, areaHeight);
+}
+EMSCRIPTEN_KEEPALIVE void fk_student_clear() {
+  foko::Student().ClearTask();
+}
+// The student's own tap (has 1, scene units), or none.
+EMSCRIPTEN_KEEPALIVE void fk_student_mark(int has, double x, double y) {
+  foko::Student().SetMark(has && std::isfinite(x) && std::isfinite(y)
+                              ? std::optional(foko::ScenePoint{x, y})
+                              : std::nullopt);
+}
+EMSCRIPTEN_KEEPALIVE void fk_student_reveal(int revealed, int right) {
+  foko::Student().SetRevealed(revealed != 0, right != 0);
+}
+EMSCRIPTEN_KEEPALIVE int fk_student_redraw(int cssWidth, int cssHeight, int deviceWidth,
+                                           int deviceHeight, double ratio) {
+  return static_cast<int>(foko::Student()
+                              .Redraw(cssWidth, cssHeight, deviceWidth, deviceHeight,
+                                      foko::DeviceRatioOk(ratio) ? ratio : 1)
+                              .outcome);
+}
+// The scene point under a CSS pixel of the task's picture into out (x, y);
+// 0 when there is no task drawn.
+EMSCRIPTEN_KEEPALIVE int fk_student_scene_at(double x, double y, double* out) {
+  const std::optional<foko::ScenePoint> p = foko::Student().SceneAt(x, y);
+  if (!p) return 0;
+  out[0] = p->x;
+  out[1] = p->y;
+  return 1;
 }
 
 }  // extern "C"

@@ -58,4 +58,15 @@ QString AskScenePath(QWidget* parent, SceneDialog kind, const QString& suggested
   return dialog.selectedFiles().first();
 }
 
+QString AskResultsPath(QWidget* parent, const QString& suggested) {
+  QFileDialog dialog(parent, QStringLiteral("Сохранить результаты урока"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilter(QStringLiteral("Таблица CSV (*.csv)"));
+  dialog.setDefaultSuffix(QStringLiteral("csv"));
+  dialog.selectFile(suggested);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().first();
+}
+
 }  // namespace foko

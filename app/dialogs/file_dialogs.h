@@ -24,4 +24,8 @@ bool AskPrinter(QWidget* parent, QPrinter& printer);
 enum class SceneDialog { Save, Open };
 QString AskScenePath(QWidget* parent, SceneDialog kind, const QString& suggested);
 
+// The save dialog of a class session's results (a CSV table): a path to
+// save to, suggesting one; empty when cancelled. The answer ends in .csv.
+QString AskResultsPath(QWidget* parent, const QString& suggested);
+
 }  // namespace foko

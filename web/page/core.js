@@ -83,6 +83,31 @@ const FokoramaCore = {
         const bgr = ((c & 255) << 16) | (c & 0xff00) | ((c >> 16) & 255);
         m._fk_set_style(element, bgr, style.width | 0, style.solid ? 1 : 0);
       },
+      // The students' page of a class session: the task as the session
+      // sends it, the student's own tap (scene units, or null), the reveal,
+      // the picture (which 2) and the scene point under a CSS pixel.
+      studentTask(t) {
+        const checks = t.checks.reduce((bits, on, i) => bits | (on ? 1 << i : 0), 0);
+        withString(String(t.Edit1), (e1) => withString(String(t.Edit2), (e2) =>
+          withString(String(t.Edit3), (e3) => m._fk_student_task(
+            t.lens === "diverging" ? 1 : 0, t.object === "point" ? 1 : 0, e1, e2, e3,
+            t.TrackBar1 | 0, t.TrackBar2 | 0, t.TrackBar3 | 0, checks,
+            t.area.width | 0, t.area.height | 0))));
+      },
+      studentClear: () => m._fk_student_clear(),
+      studentMark: (p) => m._fk_student_mark(p ? 1 : 0, p ? p.x : 0, p ? p.y : 0),
+      studentReveal: (revealed, right) => m._fk_student_reveal(revealed ? 1 : 0, right ? 1 : 0),
+      redrawStudent: (css, device, ratio) =>
+        m._fk_student_redraw(css.width, css.height, device.width, device.height, ratio),
+      studentSceneAt(x, y) {
+        const out = m._malloc(16);
+        try {
+          if (!m._fk_student_scene_at(x, y, out)) return null;
+          return { x: m.HEAPF64[out >> 3], y: m.HEAPF64[(out >> 3) + 1] };
+        } finally {
+          m._free(out);
+        }
+      },
       // The texts of the last picture and their boxes (device pixels).
       texts() {
         const out = [], box = m._malloc(16);
