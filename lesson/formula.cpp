@@ -386,6 +386,8 @@ constexpr int kUnitsPerEm = 2048;
 // The font's ascent and line height in 1/2048 em.
 constexpr int kAscentUnits = 1854;
 constexpr int kHeightUnits = 2288;
+// The height of its capital letters, in 1/2048 em.
+constexpr int kCapitalUnits = 1409;
 
 int UnitsOf(char32_t c) {
   for (const Advance& a : kAdvances)
@@ -483,8 +485,18 @@ int32_t FormulaTextWidth(std::string_view utf8, int pointSize) {
   return ScaledUp(units, PixelsOf(pointSize));
 }
 
+int32_t FormulaLineHeight(int pointSize) {
+  return ScaledUp(kHeightUnits, PixelsOf(pointSize));
+}
+
+FormulaRows FormulaCapitalRows(int pointSize) {
+  const int pixels = PixelsOf(pointSize);
+  const int32_t baseline = ScaledUp(kAscentUnits, pixels);
+  return {baseline - ScaledUp(kCapitalUnits, pixels), baseline};
+}
+
 std::vector<FormulaBox> PanelBoxes(const InfoPanel& panel, int width) {
-  const int32_t line = ScaledUp(kHeightUnits, PixelsOf(CanvasFont{}.pointSize));
+  const int32_t line = FormulaLineHeight(CanvasFont{}.pointSize);
   std::vector<FormulaBox> boxes;
   for (const InfoLeftLine& l : panel.left)
     boxes.push_back({0, l.y, FormulaTextWidth(l.text, CanvasFont{}.pointSize), l.y + line});

@@ -76,6 +76,14 @@ inline constexpr int kFormulaNotePointSize = 8;
 // The width in pixels that a text takes in the drawing font at a point size,
 // from the font's advance widths; rounded up, never less than drawn.
 int32_t FormulaTextWidth(std::string_view utf8, int pointSize);
+// The height in pixels of one line of the drawing font at a point size.
+int32_t FormulaLineHeight(int pointSize);
+// The rows that capital letters and digits of the drawing font ink, below
+// a text's top: from the cap height to the baseline (bottom excluded).
+struct FormulaRows {
+  int32_t top = 0, bottom = 0;
+};
+FormulaRows FormulaCapitalRows(int pointSize);
 
 struct FormulaText {
   Pixel x = 0, y = 0;  // top-left corner

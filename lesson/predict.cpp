@@ -41,6 +41,8 @@ constexpr TColor kHintColor = 0;  // black
 // the others above it.
 constexpr int kLastLineUp = 24;
 constexpr int kLineStep = 18;
+// The chooser keeps the object and its labels out of the lines' three rows.
+static_assert(kTaskLinesBand >= kLastLineUp + 2 * kLineStep);
 
 // Only what is known before the construction: the rays, the image, the
 // points on the lens and the image's labels are left out, the object is
@@ -167,17 +169,27 @@ std::vector<std::string> VerdictLines(const Verdict& v, bool segment, int32_t di
 std::vector<std::string> TaskLines(const TaskView& view) {
   std::vector<std::string> lines;
   std::string last;
-  if (view.asked > 0)
-    last =
-        "Итог: верно " + std::to_string(view.right) + " из " + std::to_string(view.asked) + ".  ";
+  if (view.asked > 0) {
+    last = "Итог: верно " + std::to_string(view.right) + " из " + std::to_string(view.asked);
+    if (view.skipped > 0) last += ", пропущено " + std::to_string(view.skipped);
+  } else if (view.skipped > 0) {
+    last = "Итог: пропущено " + std::to_string(view.skipped);
+  }
+  if (!last.empty()) last += ".  ";
   if (!view.revealed) {
     lines.push_back("Задача " + std::to_string(view.number) +
-                    ". Щелкните там, где получится изображение точки A.");
-    last += "Если изображения нет, нажмите N.  Esc — закончить.";
+                    (view.keys ? ". Щелкните там, где получится изображение точки A."
+                               : ". Коснитесь рисунка там, где получится изображение точки A."));
+    if (view.keys)
+      last +=
+          "Если изображения нет, нажмите N или Н.  S или П — пропустить задачу, Esc — закончить.";
+    else
+      last += "Если изображения нет, нажмите кнопку «Изображения нет».";
   } else {
     lines = view.verdict;
-    last += "Enter — следующая задача, Esc — закончить.";
+    if (view.keys) last += "Enter — следующая задача, Esc — закончить.";
   }
+  while (!last.empty() && last.back() == ' ') last.pop_back();
   lines.push_back(last);
   return lines;
 }

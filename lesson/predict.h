@@ -58,8 +58,12 @@ std::vector<std::string> VerdictLines(const Verdict& v, bool segment, int32_t di
 // What a task's picture shows beyond the construction.
 struct TaskView {
   bool revealed = false;
-  int number = 1;                  // the task's number in the session
-  int right = 0, asked = 0;        // the tally so far
+  int number = 1;            // the task's number in the session
+  int right = 0, asked = 0;  // the tally so far
+  int skipped = 0;           // tasks left unanswered
+  // The lines under the picture name the keys; without a keyboard (a
+  // tablet) the buttons under the picture say what they do.
+  bool keys = true;
   bool segment = true;             // the object kind the answer was judged for
   std::optional<ScenePoint> mark;  // the click, once revealed
   bool verdictRight = false;

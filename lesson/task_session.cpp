@@ -35,17 +35,17 @@ std::optional<SceneControls> TaskSession::Start(const SceneControls& user, uint6
 }
 
 std::optional<SceneControls> TaskSession::Task(int n, int width, int height) {
-  // Task n of the series has seed + n: the same seed gives the same series
-  // at the same size of the picture.
-  const std::vector<foko::Task> tasks =
-      ChooseTasks(choice_, before_, width, height, seed_ + static_cast<uint64_t>(n), 1);
-  if (tasks.empty()) return std::nullopt;
+  // Task n of the seed's series: the same seed gives the same series, its
+  // scale fitted to the picture.
+  const std::optional<foko::Task> task =
+      ChooseTask(choice_, before_, LessonTaskFrame(width, height), seed_, n);
+  if (!task) return std::nullopt;
   view_.revealed = false;
   view_.number = n;
   view_.mark.reset();
   view_.verdict.clear();
-  view_.segment = tasks.front().controls.SpeedButton3Down;
-  return tasks.front().controls;
+  view_.segment = task->controls.SpeedButton3Down;
+  return task->controls;
 }
 
 void TaskSession::Drawn(const TScene& scene) {
@@ -73,6 +73,12 @@ bool TaskSession::Answer(std::optional<PicturePixel> at, bool segment, char deci
 
 std::optional<SceneControls> TaskSession::Next(int width, int height) {
   if (!active_ || !view_.revealed) return std::nullopt;
+  return Task(view_.number + 1, width, height);
+}
+
+std::optional<SceneControls> TaskSession::Skip(int width, int height) {
+  if (!active_ || view_.revealed) return std::nullopt;
+  ++view_.skipped;
   return Task(view_.number + 1, width, height);
 }
 

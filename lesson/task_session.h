@@ -16,10 +16,12 @@
 
 namespace foko {
 
-// Told when no task fits the picture at the scale typed.
+// Told when no task fits the picture. A task sets its scale itself; what
+// leaves no room is a focal length far from the heights the sliders set
+// (0,1 … 20), or a picture too small.
 inline constexpr std::string_view kNoTaskFits =
-    "Задачу нельзя показать при этом масштабе: уменьшите значение в поле ввода "
-    "\"Коэффициент\"";
+    "Задачу нельзя показать на этом рисунке: измените значение в поле ввода \"Фокус\" "
+    "или увеличьте окно";
 
 // Why no series of tasks can start from the user's controls, in a line for
 // the user; none when one can. A focal length typed with a sign is drawn
@@ -49,9 +51,9 @@ class TaskSession {
   const TaskView& View() const { return view_; }
 
   // Starts a series for a picture of width × height picture pixels: keeps
-  // `user`, the controls to go back to, and gives the controls of task 1.
-  // None when no task fits the picture at this scale; the session then
-  // stays off.
+  // `user`, the controls to go back to, and gives the controls of task 1,
+  // whose scale fills the picture (LessonTaskFrame). None when no task
+  // fits the picture; the session then stays off.
   std::optional<SceneControls> Start(const SceneControls& user, uint64_t seed, int width,
                                      int height);
   // The scene the task's last picture was drawn of, as the drawing filled
@@ -65,6 +67,10 @@ class TaskSession {
   // follows (none fits now): the series then ends, and Leave gives the
   // controls to go back to.
   std::optional<SceneControls> Next(int width, int height);
+  // Before an answer: the task is left unanswered, counted as skipped, and
+  // the next one comes, as Next gives it. None when there is no task to
+  // skip or none follows (the series then ends, as after Next).
+  std::optional<SceneControls> Skip(int width, int height);
   // Ends the series; the controls to go back to.
   SceneControls Leave();
 

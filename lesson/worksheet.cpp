@@ -5,11 +5,13 @@
 
 #include "lesson/picture.h"
 #include "scene/forwarding_canvas.h"
+#include "scene/info_panel.h"
 
 namespace foko {
 namespace {
 
-// A task's picture: the scene without the panel, which would name the image.
+// A task's picture without the panel, which would name the image; an
+// answer's without it too, its texts set under the picture.
 class WithoutPanel : public PictureMode {
  public:
   RedrawResult Draw(const LessonPicture& picture, TScene& scene, Canvas& canvas,
@@ -40,11 +42,24 @@ SceneControls WorksheetBase() {
   return base;
 }
 
-std::vector<Task> WorksheetTasks(const WorksheetOptions& options) {
+TaskFrame WorksheetTaskFrame() {
+  TaskFrame frame;
+  frame.width = kWorksheetPictureWidth;
+  frame.height = kWorksheetPictureHeight;
+  frame.margin = frame.band = 40;
+  return frame;
+}
+
+std::vector<Task> WorksheetTasks(const WorksheetOptions& options, int variant) {
   if (WorksheetChoiceProblem(options.choice)) return {};
   const int count = std::clamp(options.count, kWorksheetTasksMin, kWorksheetTasksMax);
-  return ChooseTasks(options.choice, WorksheetBase(), kWorksheetPictureWidth,
-                     kWorksheetPictureHeight, options.seed, count);
+  return ChooseTasks(options.choice, WorksheetBase(), WorksheetTaskFrame(), options.seed, count,
+                     variant);
+}
+
+std::vector<LensProblem> WorksheetProblems(const WorksheetOptions& options, int variant) {
+  if (!options.problems) return {};
+  return ChooseLensProblems(options.seed, variant);
 }
 
 SceneControls WorksheetControls(const Task& task, WorksheetPicture picture) {
@@ -72,8 +87,35 @@ RedrawResult DrawWorksheetPicture(const Task& task, WorksheetPicture picture, ch
   lesson.controls = WorksheetControls(task, picture);
   lesson.decimalSeparator = decimalSeparator;
   lesson.styles = styles;
-  if (picture != WorksheetPicture::Answer) lesson.mode = std::make_shared<WithoutPanel>();
+  lesson.mode = std::make_shared<WithoutPanel>();
   return DrawLessonPicture(lesson, canvas).result;
+}
+
+std::vector<std::string> WorksheetAnswerLines(const Task& task, char decimalSeparator) {
+  const SceneControls controls = WorksheetControls(task, WorksheetPicture::Answer);
+  const Solution solution = Solve(controls, decimalSeparator);
+  if (!solution.solved) return {};
+  const InfoPanel panel =
+      ComposeInfo(solution.solved->scene, controls.SpeedButton3Down, decimalSeparator);
+  // The lens, then the values; a heading (a text ending in a colon) and
+  // the texts under it make one line.
+  std::vector<std::string> lines;
+  auto add = [&lines](const std::string& text, const char* gap) {
+    if (text.empty()) return;
+    if (lines.back().empty())
+      lines.back() = text;
+    else
+      lines.back() += gap + text;
+  };
+  lines.emplace_back();
+  if (!panel.right.empty()) add(panel.right.front().text, "");
+  for (const InfoLeftLine& value : panel.left) add(value.text, "     ");
+  for (size_t i = 1; i < panel.right.size(); ++i) {
+    const std::string& text = panel.right[i].text;
+    if (!text.empty() && text.back() == ':') lines.emplace_back();
+    add(text, " ");
+  }
+  return lines;
 }
 
 std::string WorksheetTaskNumber(int number) {
@@ -84,9 +126,25 @@ std::string WorksheetAnswerHeading(int number) {
   return "Ответ к заданию " + std::to_string(number);
 }
 
-std::string WorksheetPageTitle(WorksheetPart part, uint64_t seed) {
-  return std::string(part == WorksheetPart::Tasks ? "Карточки заданий" : "Ответы") + ", вариант " +
-         std::to_string(seed);
+std::string WorksheetPageTitle(WorksheetPart part, uint64_t seed, int variant, int variants) {
+  const bool tasks = part == WorksheetPart::Tasks;
+  if (variants < 2)
+    return std::string(tasks ? "Карточки заданий" : "Ответы") + ", вариант " + std::to_string(seed);
+  return std::string(tasks ? "Карточки заданий № " : "Ответы к карточкам № ") +
+         std::to_string(seed) + ", вариант " + std::to_string(variant);
+}
+
+std::string WorksheetTitle(uint64_t seed, int variants) {
+  if (variants < 2) return WorksheetPageTitle(WorksheetPart::Tasks, seed);
+  return "Карточки заданий № " + std::to_string(seed) + ", варианты 1 и 2";
+}
+
+std::string WorksheetVariant(int variant) {
+  return "Вариант " + std::to_string(variant);
+}
+
+std::string WorksheetProblemNumber(int number) {
+  return "Задача " + std::to_string(number) + ".";
 }
 
 std::string WorksheetPageNumber(int page, int pages) {

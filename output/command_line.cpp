@@ -100,6 +100,21 @@ bool TakeSeed(CommandLine& line, std::string_view value, std::string& error) {
   return line.seed.has_value();
 }
 
+bool TakeVariants(CommandLine& line, std::string_view value, std::string& error) {
+  const std::optional<uint64_t> n = Number(value, 1, 2);
+  if (n) {
+    line.variants = static_cast<int>(*n);
+    return true;
+  }
+  error = "«--variants»: нужно число вариантов 1 или 2, а не " + Quoted(value);
+  return false;
+}
+
+bool TakeProblems(CommandLine& line, std::string_view, std::string&) {
+  line.problems = true;
+  return true;
+}
+
 bool TakeHelp(CommandLine& line, std::string_view, std::string&) {
   line.help = true;
   return true;
@@ -120,6 +135,8 @@ constexpr Option kOptions[] = {
     {"--worksheet", "КАРТОЧКИ.pdf", "", TakeWorksheet},
     {"--tasks", "N", "--worksheet", TakeTasks},
     {"--seed", "ВАРИАНТ", "--worksheet", TakeSeed},
+    {"--variants", "1|2", "--worksheet", TakeVariants},
+    {"--problems", "", "--worksheet", TakeProblems},
     {"--help", "", "", TakeHelp},
 };
 

@@ -31,6 +31,8 @@ struct CommandLine {
   std::string worksheetPath;
   std::optional<int> tasks;      // --tasks N, with --worksheet; none: the dialog's start
   std::optional<uint64_t> seed;  // --seed S, with --worksheet; none: a random one
+  std::optional<int> variants;   // --variants 1|2, with --worksheet; none: one
+  bool problems = false;         // --problems, with --worksheet: problems with numbers
   friend bool operator==(const CommandLine&, const CommandLine&) = default;
 };
 

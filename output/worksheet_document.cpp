@@ -27,6 +27,9 @@ namespace {
 constexpr int kWorksheetPdfDpi = 1200;
 constexpr double kHeadingPoints = 11;
 constexpr double kPageTitlePoints = 9;
+constexpr double kNameLinePoints = 10;
+// An answer's texts under its picture, and the problems' answers.
+constexpr double kAnswerPoints = 8;
 constexpr TColor kRuleColor = 0xA0A0A0;
 
 ExportResult Fail(std::string message) {
@@ -74,29 +77,75 @@ void PaintHeading(QPainter& painter, const WorksheetRect& where, const QString& 
   painter.drawText(rect.adjusted(boldWidth, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, plain);
 }
 
+// Text set in a rectangle, wrapped at words; the height it took.
+double PaintWrapped(QPainter& painter, const QRectF& rect, const QString& text) {
+  const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+  QRectF used;
+  painter.drawText(rect, flags, text, &used);
+  return used.height();
+}
+
+// A numbered paragraph: its number in bold, then the text, wrapped.
+double PaintNumbered(QPainter& painter, const QRectF& rect, double points, const QString& number,
+                     const QString& text) {
+  painter.setPen(Qt::black);
+  painter.setFont(SheetFont(points, true));
+  const double numberWidth =
+      QFontMetricsF(painter.font()).horizontalAdvance(number + QLatin1Char(' '));
+  painter.drawText(rect, Qt::AlignLeft | Qt::AlignTop, number);
+  painter.setFont(SheetFont(points, false));
+  // The text in a column beside the number (a hanging indent).
+  return PaintWrapped(painter, rect.adjusted(numberWidth, 0, 0, 0), text);
+}
+
+// The row under a page's title: a two-variant sheet's variant at the
+// left, a task page's line for the name, class and date at the right.
+void PaintLine(QPainter& painter, const WorksheetPage& page, int variants) {
+  const QRectF rect = ToQt(page.line);
+  painter.setPen(Qt::black);
+  if (variants > 1) {
+    painter.setFont(SheetFont(kHeadingPoints, true));
+    painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, Utf8(WorksheetVariant(page.variant)));
+  }
+  if (page.part != WorksheetPart::Tasks) return;
+  painter.setFont(SheetFont(kNameLinePoints, false));
+  painter.drawText(rect, Qt::AlignRight | Qt::AlignVCenter, QString::fromUtf8(kWorksheetNameLine));
+}
+
 // Paints every page; the painter is active on the device, with the page's
 // top-left corner at its origin and one unit per point.
 ExportResult PaintPages(const WorksheetOptions& options, const WorksheetLook& look,
                         QPagedPaintDevice& device, QPainter& painter) {
-  const std::vector<Task> tasks = WorksheetTasks(options);
-  if (tasks.empty())
-    return Fail(WorksheetChoiceProblem(options.choice).value_or("Не удалось подобрать задания."));
-  const WorksheetLayout layout = LayOutWorksheet(static_cast<int>(tasks.size()));
+  const int variants = std::clamp(options.variants, 1, 2);
+  std::vector<std::vector<Task>> tasks;
+  std::vector<std::vector<LensProblem>> problems;
+  for (int v = 1; v <= variants; ++v) {
+    tasks.push_back(WorksheetTasks(options, v));
+    problems.push_back(WorksheetProblems(options, v));
+    // A sheet has as many tasks in each variant.
+    if (tasks.back().empty() || tasks.back().size() != tasks.front().size())
+      return Fail(WorksheetChoiceProblem(options.choice).value_or("Не удалось подобрать задания."));
+  }
+  const WorksheetLayout layout = LayOutWorksheet(static_cast<int>(tasks.front().size()), variants,
+                                                 static_cast<int>(problems.front().size()));
   const WorksheetPicture taskKind =
       options.rays ? WorksheetPicture::TaskWithRays : WorksheetPicture::Task;
   const int pages = static_cast<int>(layout.pages.size());
   for (int p = 0; p < pages; ++p) {
     const WorksheetPage& page = layout.pages[static_cast<size_t>(p)];
+    const std::vector<Task>& its = tasks[static_cast<size_t>(page.variant - 1)];
+    const std::vector<LensProblem>& itsProblems = problems[static_cast<size_t>(page.variant - 1)];
     if (p > 0 && !device.newPage()) return Fail("Не удалось начать новую страницу.");
     painter.setPen(Qt::black);
     painter.setFont(SheetFont(kPageTitlePoints, false));
     painter.drawText(ToQt(page.heading), Qt::AlignLeft | Qt::AlignVCenter,
-                     Utf8(WorksheetPageTitle(page.part, options.seed)));
+                     Utf8(WorksheetPageTitle(page.part, options.seed, page.variant, variants)));
     painter.drawText(ToQt(page.heading), Qt::AlignRight | Qt::AlignVCenter,
                      Utf8(WorksheetPageNumber(p + 1, pages)));
+    PaintLine(painter, page, variants);
+    const bool answer = page.part == WorksheetPart::Answers;
     for (const WorksheetCell& cell : page.cells) {
-      const Task& task = tasks[static_cast<size_t>(cell.task)];
-      const bool answer = page.part == WorksheetPart::Answers;
+      const Task& task = its[static_cast<size_t>(cell.task)];
       if (answer)
         PaintHeading(painter, cell.heading, Utf8(WorksheetAnswerHeading(cell.task + 1)), {});
       else
@@ -109,6 +158,39 @@ ExportResult PaintPages(const WorksheetOptions& options, const WorksheetLook& lo
       painter.setPen(QPen(ToQColor(kRuleColor), 0.5));
       for (const double y : cell.rules)
         painter.drawLine(QPointF(cell.picture.left, y), QPointF(cell.picture.right(), y));
+      if (answer) {
+        // The panel's texts, under the picture where they cover nothing.
+        painter.setPen(Qt::black);
+        painter.setFont(SheetFont(kAnswerPoints, false));
+        const QRectF texts = ToQt(cell.texts);
+        const double line = texts.height() / kWorksheetAnswerLines;
+        double y = texts.top();
+        for (const std::string& text : WorksheetAnswerLines(task, look.decimalSeparator)) {
+          painter.drawText(QRectF(texts.left(), y, texts.width(), line),
+                           Qt::AlignLeft | Qt::AlignVCenter, Utf8(text));
+          y += line;
+        }
+      }
+    }
+    for (const WorksheetProblemCell& cell : page.problems) {
+      const LensProblem& problem = itsProblems[static_cast<size_t>(cell.problem)];
+      PaintNumbered(painter, ToQt(cell.text), kHeadingPoints,
+                    Utf8(WorksheetProblemNumber(cell.problem + 1)), Utf8(problem.question));
+      painter.setPen(QPen(ToQColor(kRuleColor), 0.5));
+      for (const double y : cell.rules)
+        painter.drawLine(QPointF(cell.text.left, y), QPointF(cell.text.right(), y));
+    }
+    if (page.problemAnswers) {
+      const QRectF rect = ToQt(*page.problemAnswers);
+      PaintHeading(painter, {rect.left(), rect.top(), rect.width(), 14},
+                   QString::fromUtf8(kWorksheetProblemAnswers), {});
+      double y = rect.top() + 16;
+      for (size_t i = 0; i < itsProblems.size(); ++i) {
+        y += PaintNumbered(painter, QRectF(rect.left(), y, rect.width(), rect.bottom() - y),
+                           kAnswerPoints, Utf8(WorksheetProblemNumber(static_cast<int>(i) + 1)),
+                           Utf8(itsProblems[i].answer));
+        y += 2;
+      }
     }
   }
   return {};
@@ -124,7 +206,7 @@ ExportResult RenderWorksheetPdf(const WorksheetOptions& options, const Worksheet
   QPdfWriter pdf(&buffer);
   pdf.setResolution(kWorksheetPdfDpi);
   pdf.setCreator(AppTitle());
-  pdf.setTitle(Utf8(WorksheetPageTitle(WorksheetPart::Tasks, options.seed)));
+  pdf.setTitle(Utf8(WorksheetTitle(options.seed, options.variants)));
   pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
   QPainter painter;
   if (!painter.begin(&pdf)) return Fail("Не удалось построить документ PDF.");
@@ -188,14 +270,17 @@ int WorksheetCommand(const CommandLine& line, const WorksheetLook& look,
   WorksheetOptions options;
   if (line.tasks) options.count = *line.tasks;
   options.seed = line.seed ? *line.seed : randomSeed();
+  if (line.variants) options.variants = *line.variants;
+  options.problems = line.problems;
   // The name as given, byte for byte.
   const ExportResult r = SaveWorksheet(options, look, line.worksheetPath);
   if (!r.ok) {
     err << "fokorama: " << OneLine(r.message) << '\n';
     return 1;
   }
-  out << WorksheetPageTitle(WorksheetPart::Tasks, options.seed) << " (заданий: " << options.count
-      << "): " << OneLine(line.worksheetPath) << '\n';
+  out << WorksheetTitle(options.seed, options.variants) << " (заданий: " << options.count;
+  if (options.problems) out << ", задач: " << kLensProblems;
+  out << "): " << OneLine(line.worksheetPath) << '\n';
   return 0;
 }
 

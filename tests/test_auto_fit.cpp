@@ -171,9 +171,10 @@ TEST(AutoFit, AScaleTypedByHandIsKeptUntilTheNextChange) {
   EXPECT_NE(Scale(d), turned);
 }
 
-// A task (F7) frames its own scene: nothing is fitted while it is on, even
-// when the window changes size. Its scene does not count as the user's:
-// leaving gives the user's scene back as it was, fitted again only for what
+// A task (F7) frames its own scene, each task with the scale the chooser
+// gives it for the picture: nothing is fitted while it is on, even when
+// the window changes size. Its scene does not count as the user's: leaving
+// gives the user's scene back as it was, fitted again only for what
 // changed meanwhile (here the window's size).
 TEST(AutoFit, LeavesATaskAlone) {
   Memory memory;
@@ -190,10 +191,15 @@ TEST(AutoFit, LeavesATaskAlone) {
   const QString task = Scale(d);
   d.ResetRedraws();
   d.window().resize(1100, 600);
+  WindowDriver::Settle();
+  EXPECT_EQ(Scale(d), task);
   d.Key(Qt::Key_N);
   d.Key(Qt::Key_Return);
   WindowDriver::Settle();
-  EXPECT_EQ(Scale(d), task);
+  const QString next = Scale(d);  // the next task's own, for the new size
+  d.window().resize(1000, 520);
+  WindowDriver::Settle();
+  EXPECT_EQ(Scale(d), next);
   d.Key(Qt::Key_Escape);
   WindowDriver::Settle();
   EXPECT_FALSE(d.Mode<PredictMode>()->Active());

@@ -72,6 +72,21 @@ INSTANTIATE_TEST_SUITE_P(
                  {"--seed=0", "--tasks=1", "--worksheet=Карточки 7А.pdf"},
                  Worksheet("Карточки 7А.pdf", 1, 0)},
         GoodCase{"WorksheetAlone", {"--worksheet", "a.pdf"}, Worksheet("a.pdf")},
+        GoodCase{"WorksheetTwoVariantsWithProblems",
+                 {"--problems", "--worksheet", "a.pdf", "--variants", "2"},
+                 [] {
+                   CommandLine line = Worksheet("a.pdf");
+                   line.variants = 2;
+                   line.problems = true;
+                   return line;
+                 }()},
+        GoodCase{"WorksheetOneVariant",
+                 {"--worksheet", "a.pdf", "--variants=1"},
+                 [] {
+                   CommandLine line = Worksheet("a.pdf");
+                   line.variants = 1;
+                   return line;
+                 }()},
         GoodCase{"HelpWinsOverWhatIsMissing",
                  {"--size", "5x5", "--help"},
                  Line("", "", PixelSize{5, 5}, true)}),
@@ -139,6 +154,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"SeedBeyond64Bits",
                 {"--worksheet", "a.pdf", "--seed", "99999999999999999999999"},
                 "а не «99999999999999999999999»"},
+        BadCase{"VariantsThree",
+                {"--worksheet", "a.pdf", "--variants", "3"},
+                "«--variants»: нужно число вариантов 1 или 2, а не «3»"},
+        BadCase{"VariantsZero", {"--worksheet", "a.pdf", "--variants=0"}, "а не «0»"},
+        BadCase{"ProblemsWithValue", {"--worksheet", "a.pdf", "--problems=4"}, "не принимает"},
+        BadCase{"VariantsWithoutWorksheet",
+                {"--variants", "2"},
+                "«--variants» действует только вместе с «--worksheet»"},
+        BadCase{"ProblemsWithoutWorksheet",
+                {"--problems"},
+                "«--problems» действует только вместе с «--worksheet»"},
         BadCase{"TasksWithoutWorksheet",
                 {"--tasks", "3"},
                 "«--tasks» действует только вместе с «--worksheet»"},
@@ -156,8 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CommandLine, UsageLineNestsOptionsUnderTheOneTheyNeed) {
   EXPECT_EQ(UsageLine(),
             "Использование: fokorama [СЦЕНА.fokorama] [--export РИСУНОК.png|svg|pdf "
-            "[--size ШИРИНАxВЫСОТА]] [--worksheet КАРТОЧКИ.pdf [--tasks N] [--seed ВАРИАНТ]] "
-            "[--help]");
+            "[--size ШИРИНАxВЫСОТА]] [--worksheet КАРТОЧКИ.pdf [--tasks N] [--seed ВАРИАНТ] "
+            "[--variants 1|2] [--problems]] [--help]");
 }
 
 }  // namespace

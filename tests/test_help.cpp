@@ -10,9 +10,9 @@
 #include <string>
 
 #include "app/dialogs/help_window.h"
-#include "lesson/hints.h"
 #include "app/key_filter.h"
 #include "app/modes/help_mode.h"
+#include "lesson/hints.h"
 #include "tests/support/window_driver.h"
 
 namespace foko {
@@ -190,13 +190,15 @@ TEST_F(HelpTest, TheKeysOfTheModeOnComeFirst) {
   d.Key(Qt::Key_F7);  // the task ends the steps
   WindowDriver::Settle();
   EXPECT_EQ(Titles().front(), QStringLiteral("Сейчас включено: Проверь себя"));
-  EXPECT_EQ(KeysOf(now, QStringLiteral("Изображения нет")), QStringLiteral("N"));
+  EXPECT_EQ(KeysOf(now, QStringLiteral("Изображения нет")), QStringLiteral("N или Н"));
+  EXPECT_EQ(KeysOf(now, QStringLiteral("Пропустить задачу")), QStringLiteral("S или П"));
   EXPECT_EQ(KeysOf(now, QStringLiteral("Выйти из режима")), QStringLiteral("F7 или Esc"));
   EXPECT_EQ(Row(now, QStringLiteral("Следующая задача")), nullptr);
   d.Key(Qt::Key_N);
   WindowDriver::Settle();
   EXPECT_EQ(KeysOf(now, QStringLiteral("Следующая задача")), QStringLiteral("Enter"));
   EXPECT_EQ(Row(now, QStringLiteral("Изображения нет")), nullptr);
+  EXPECT_EQ(Row(now, QStringLiteral("Пропустить задачу")), nullptr);
 
   d.Key(Qt::Key_Escape);
   WindowDriver::Settle();

@@ -175,7 +175,8 @@ TEST(ModeHost, ThePictureMenuKeepsItsOrder) {
              QStringLiteral("Все шаги"), QStringLiteral("Весь рисунок сразу")},
             noTask)},
       {"in a task, before the answer", [](WindowDriver& d) { d.Key(Qt::Key_F7); },
-       menu(noSteps, {QStringLiteral("Проверь себя"), QStringLiteral("Изображения нет")})},
+       menu(noSteps, {QStringLiteral("Проверь себя"), QStringLiteral("Изображения нет"),
+                      QStringLiteral("Пропустить задачу")})},
       {"in a task, after the answer",
        [](WindowDriver& d) {
          d.Key(Qt::Key_F7);

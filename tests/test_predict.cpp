@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "lesson/formula.h"
 #include "lesson/predict.h"
 #include "scene/primitives.h"
 #include "tests/support/construction_fixture.h"
@@ -116,20 +117,70 @@ TEST(Judge, VerdictsAndTheirWords) {
   }
 }
 
-TEST(TaskLines, QuestionThenVerdictWithTheTally) {
+TEST(TaskLines, QuestionThenVerdictWithTheTallyAndTheKeys) {
   TaskView view;
-  EXPECT_EQ(TaskLines(view), (Lines{"Задача 1. Щелкните там, где получится изображение точки A.",
-                                    "Если изображения нет, нажмите N.  Esc — закончить."}));
+  EXPECT_EQ(TaskLines(view),
+            (Lines{"Задача 1. Щелкните там, где получится изображение точки A.",
+                   "Если изображения нет, нажмите N или Н.  S или П — пропустить задачу, "
+                   "Esc — закончить."}));
   view.number = 5;
   view.right = 3;
   view.asked = 4;
   EXPECT_EQ(TaskLines(view)[1],
-            "Итог: верно 3 из 4.  Если изображения нет, нажмите N.  Esc — закончить.");
+            "Итог: верно 3 из 4.  Если изображения нет, нажмите N или Н.  S или П — пропустить "
+            "задачу, Esc — закончить.");
+  view.skipped = 1;
   view.revealed = true;
   view.verdict = {"Неверно: изображение есть.", "Оно мнимое, прямое."};
   EXPECT_EQ(TaskLines(view), (Lines{"Неверно: изображение есть.", "Оно мнимое, прямое.",
-                                    "Итог: верно 3 из 4.  Enter — следующая задача, "
+                                    "Итог: верно 3 из 4, пропущено 1.  Enter — следующая задача, "
                                     "Esc — закончить."}));
+  // Skipped before any answer.
+  TaskView skipped;
+  skipped.number = 3;
+  skipped.skipped = 2;
+  EXPECT_EQ(TaskLines(skipped)[1].rfind("Итог: пропущено 2.  Если изображения нет", 0), 0u);
+}
+
+// Without a keyboard (a tablet) the lines name the buttons under the
+// picture, not keys.
+TEST(TaskLines, WithoutAKeyboardTheButtonsAreNamed) {
+  TaskView view;
+  view.keys = false;
+  EXPECT_EQ(TaskLines(view),
+            (Lines{"Задача 1. Коснитесь рисунка там, где получится изображение точки A.",
+                   "Если изображения нет, нажмите кнопку «Изображения нет»."}));
+  view.revealed = true;
+  view.asked = view.right = 1;
+  view.verdict = {"Верно! Изображение точки A действительное."};
+  EXPECT_EQ(TaskLines(view),
+            (Lines{"Верно! Изображение точки A действительное.", "Итог: верно 1 из 1."}));
+}
+
+// The lines stand in the rows the chooser keeps free, and the longest
+// fits a picture of the design size.
+TEST(TaskLines, FitTheRowsUnderThePicture) {
+  TaskView view;
+  view.number = 12;
+  view.asked = 10;
+  view.right = 10;
+  view.skipped = 10;
+  for (const std::string& line : TaskLines(view))
+    EXPECT_LE(8 + FormulaTextWidth(line, 10), 841) << line;
+  view.revealed = true;
+  view.verdict = {"Неверно: изображение мнимое, прямое, а не действительное, перевернутое.",
+                  "Отмеченная точка на 123,45 правее и на 123,45 ниже изображения."};
+  const std::vector<std::string> lines = TaskLines(view);
+  EXPECT_EQ(lines.size(), 3u);
+  for (const std::string& line : lines) EXPECT_LE(8 + FormulaTextWidth(line, 10), 841) << line;
+
+  RecordingCanvas canvas(841, 409);
+  TScene scene;
+  ASSERT_EQ(RedrawTask(view, SceneControls{}, ',', scene, DistinctStyles(), canvas).outcome,
+            RedrawOutcome::Drawn);
+  const std::vector<CanvasCall> texts = canvas.Of(CanvasCall::kText);
+  ASSERT_GE(texts.size(), 3u);
+  EXPECT_GE(texts[texts.size() - 3].y1, 409 - kTaskLinesBand);
 }
 
 // F = 5, k = 10, the object at 3F with h1 = 15 and every check box ticked
@@ -176,7 +227,9 @@ TEST(RedrawTask, TheQuestionShowsNothingOfTheImage) {
     EXPECT_FALSE(has("Расположение изображения:"));
     EXPECT_FALSE(has("Изображение:"));
     EXPECT_FALSE(has("1"));  // the subscript of A1
-    EXPECT_EQ(texts.back(), "Если изображения нет, нажмите N.  Esc — закончить.");
+    EXPECT_EQ(texts.back(),
+              "Если изображения нет, нажмите N или Н.  S или П — пропустить задачу, "
+              "Esc — закончить.");
   }
 }
 

@@ -6,11 +6,16 @@
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/drawing_area.h"
 #include "app/main_window.h"
 #include "app/modes/predict_mode.h"
+#include "lesson/predict.h"
 #include "output/export.h"
 #include "scene/primitives.h"
 #include "tests/support/window_driver.h"
@@ -48,11 +53,14 @@ class PredictWindow : public ::testing::Test {
   QAction* Start() const { return Entry("Проверь себя"); }
   QAction* NoImage() const { return Entry("Изображения нет"); }
   QAction* NextTask() const { return Entry("Следующая задача"); }
-  // Task n of the session as the chooser gives it for the user's controls.
+  // Task n of the session as the chooser gives it for the user's controls,
+  // its scale fitted to the picture.
   SceneControls TaskControls(const SceneControls& before, int n) const {
-    const std::vector<Task> tasks = ChooseTasks(WindowTaskChoice(), before, 920, 420, kSeed + n, 1);
-    EXPECT_EQ(tasks.size(), 1u);
-    return tasks.empty() ? SceneControls{} : tasks.front().controls;
+    const TaskFrame frame =
+        LessonTaskFrame(d->area().canvas().Width(), d->area().canvas().Height());
+    const std::optional<Task> task = ChooseTask(WindowTaskChoice(), before, frame, kSeed, n);
+    EXPECT_TRUE(task.has_value());
+    return task ? task->controls : SceneControls{};
   }
   // Clicks the picture where the construction put the image of A.
   void ClickTheImage() {
@@ -157,8 +165,10 @@ TEST_F(PredictWindow, ARoundByClickAndByN) {
   ExpectControls(d->Controls(), before);
 }
 
-TEST_F(PredictWindow, AScaleWithNoRoomForATaskIsReportedAndChangesNothing) {
-  d->Edit(2)->setText(QStringLiteral("1000"));
+// A task sets its own scale, so only a focal length far beyond what the
+// heights can match leaves no task.
+TEST_F(PredictWindow, AFocalLengthWithNoRoomForATaskIsReportedAndChangesNothing) {
+  d->Edit(1)->setText(QStringLiteral("100000"));
   const SceneControls before = d->Controls();
   Start()->trigger();
   EXPECT_FALSE(Mode().Active());
@@ -166,8 +176,76 @@ TEST_F(PredictWindow, AScaleWithNoRoomForATaskIsReportedAndChangesNothing) {
   ExpectControls(d->Controls(), before);
   ASSERT_EQ(d->reporter.boxes.size(), 1u);
   EXPECT_EQ(d->reporter.boxes[0].second,
-            "Задачу нельзя показать при этом масштабе: уменьшите значение в поле ввода "
-            "\"Коэффициент\"");
+            "Задачу нельзя показать на этом рисунке: измените значение в поле ввода \"Фокус\" "
+            "или увеличьте окно");
+}
+
+// A Russian layout: Н answers «изображения нет» and П skips, by their own
+// key codes; S skips too. A skipped task counts apart and the next comes;
+// once answered there is nothing to skip.
+TEST_F(PredictWindow, CyrillicKeysAnswerAndSkip) {
+  const SceneControls before = d->Controls();
+  d->Key(Qt::Key_F7);
+  ASSERT_TRUE(Mode().Active());
+  QAction* skip = Entry("Пропустить задачу");
+  ASSERT_NE(skip, nullptr);
+  EXPECT_TRUE(skip->isVisible());
+
+  d->Letter(0x041F, QStringLiteral("п"));
+  EXPECT_EQ(Mode().View().number, 2);
+  EXPECT_EQ(Mode().View().skipped, 1);
+  EXPECT_FALSE(Mode().View().revealed);
+  ExpectControls(d->Controls(), TaskControls(before, 2));
+  d->Key(Qt::Key_S);
+  EXPECT_EQ(Mode().View().number, 3);
+  EXPECT_EQ(Mode().View().skipped, 2);
+
+  d->Letter(0x041D, QStringLiteral("н"));
+  EXPECT_TRUE(Mode().View().revealed);
+  EXPECT_EQ(Mode().View().asked, 1);
+  EXPECT_FALSE(skip->isVisible());
+  d->Key(Qt::Key_S);
+  EXPECT_EQ(Mode().View().number, 3);
+  EXPECT_EQ(Mode().View().skipped, 2);
+  const std::vector<std::string> lines = TaskLines(Mode().View());
+  EXPECT_EQ(lines.back().rfind("Итог: верно ", 0), 0u) << lines.back();
+  EXPECT_NE(lines.back().find(" из 1, пропущено 2."), std::string::npos) << lines.back();
+}
+
+// On a window filling a 1920 × 1080 screen a task fills the picture: the
+// tallest of object and image (a point: its rays at the lens) stands a
+// quarter of the picture's height or more from the axis (half the height
+// above it), a segment object a twentieth (today: 14 pixels at k = 10),
+// everything inside the picture; the user's k comes back.
+TEST(PredictWindowMaximised, ATaskFillsThePicture) {
+  MainWindowEnv env;
+  env.taskSeed = [] { return kSeed; };
+  WindowDriver d(std::move(env), WindowDriver::Options{QSize(1920, 1050)});
+  const int width = d.area().canvas().Width(), height = d.area().canvas().Height();
+  ASSERT_GE(width, 1500);
+  ASSERT_GE(height, 900);
+  d.SetText(2, QStringLiteral("10"));
+  for (int n = 1; n <= 10; ++n) {
+    SCOPED_TRACE("task " + std::to_string(n));
+    if (n == 1)
+      d.Key(Qt::Key_F7);
+    else
+      d.Key(Qt::Key_S);
+    ASSERT_TRUE(d.Mode<PredictMode>()->Active());
+    d.Screen();  // the redraws done
+    const TScene& s = d.Scene();
+    const bool segment = d.Button(3)->isChecked();
+    const double tallest = segment ? std::max(s.H1, s.H2) : std::max(s.H1, s.H3);
+    EXPECT_GE(tallest * s.K, height / 4.0);
+    if (segment) {
+      EXPECT_GE(s.H1 * s.K, height / 20.0);
+    }
+    const double farthest = std::max(s.A1, std::fabs(s.A2));
+    EXPECT_LE(farthest * s.K, width / 2.0);
+    EXPECT_LE(tallest * s.K, height / 2.0);
+  }
+  d.Key(Qt::Key_Escape);
+  EXPECT_EQ(d.Edit(2)->text(), QStringLiteral("10"));
 }
 
 }  // namespace

@@ -44,11 +44,13 @@ TEST(TaskSession, TasksComeFromTheSeedAndTheControlsGoBack) {
   ASSERT_TRUE(first.has_value());
   EXPECT_TRUE(session.Active());
   EXPECT_EQ(session.View().number, 1);
-  // Task n is the chooser's for seed + n: the window's series.
-  const std::vector<Task> want = ChooseTasks(LessonTaskChoice(), user, kW, kH, kSeed + 1, 1);
-  ASSERT_EQ(want.size(), 1u);
-  EXPECT_EQ(first->TrackBar1, want.front().controls.TrackBar1);
-  EXPECT_EQ(first->Edit1, "4");  // the edits stay the user's
+  // Task n is the chooser's task n of the seed's series, fitted to the
+  // picture.
+  const std::optional<Task> want =
+      ChooseTask(LessonTaskChoice(), user, LessonTaskFrame(kW, kH), kSeed, 1);
+  ASSERT_TRUE(want.has_value());
+  EXPECT_EQ(*first, want->controls);
+  EXPECT_EQ(first->Edit1, "4");  // F stays the user's; k is the task's
   // Nothing follows before an answer; a second start is refused.
   EXPECT_FALSE(session.Next(kW, kH).has_value());
   EXPECT_FALSE(session.Start(user, kSeed, kW, kH).has_value());
@@ -59,12 +61,47 @@ TEST(TaskSession, TasksComeFromTheSeedAndTheControlsGoBack) {
   EXPECT_EQ(back.Edit1, "4");
 }
 
-TEST(TaskSession, NoTaskFitsAHugeScale) {
+// A task sets its own scale: the user's k, even one that cannot be read,
+// stops nothing and comes back; a focal length the heights cannot match
+// leaves no task.
+TEST(TaskSession, TheScaleIsTheTasksAndTheUsersComesBack) {
   SceneControls user;
   user.Edit2 = "1e6";
   TaskSession session;
+  const std::optional<SceneControls> task = session.Start(user, kSeed, kW, kH);
+  ASSERT_TRUE(task.has_value());
+  EXPECT_NE(task->Edit2, "1e6");
+  EXPECT_EQ(session.Leave().Edit2, "1e6");
+  user.Edit2 = "сто";
+  ASSERT_TRUE(session.Start(user, kSeed, kW, kH).has_value());
+  EXPECT_EQ(session.Leave().Edit2, "сто");
+
+  user.Edit1 = "100000";
   EXPECT_FALSE(session.Start(user, kSeed, kW, kH).has_value());
   EXPECT_FALSE(session.Active());
+}
+
+TEST(TaskSession, ASkippedTaskIsCountedApartAndTheNextComes) {
+  TaskSession session;
+  SceneControls controls = *session.Start(SceneControls{}, kSeed, kW, kH);
+  DrawTask(session, controls);
+  const std::optional<SceneControls> second = session.Skip(kW, kH);
+  ASSERT_TRUE(second.has_value());
+  EXPECT_EQ(
+      *second,
+      ChooseTask(LessonTaskChoice(), SceneControls{}, LessonTaskFrame(kW, kH), kSeed, 2)->controls);
+  EXPECT_EQ(session.View().number, 2);
+  EXPECT_EQ(session.View().skipped, 1);
+  EXPECT_EQ(session.View().asked, 0);
+  EXPECT_FALSE(session.View().revealed);
+  // Once answered, a task is no longer skipped: Next goes on.
+  DrawTask(session, *second);
+  ASSERT_TRUE(session.Answer(std::nullopt, second->SpeedButton3Down, ','));
+  EXPECT_FALSE(session.Skip(kW, kH).has_value());
+  EXPECT_EQ(session.View().skipped, 1);
+  EXPECT_EQ(session.View().asked, 1);
+  session.Leave();
+  EXPECT_FALSE(session.Skip(kW, kH).has_value());
 }
 
 TEST(TaskSession, AnswersAreJudgedAndCounted) {

@@ -56,18 +56,20 @@ TEST(WebLesson, ATaskIsTheSessionsAndATapAnswersIt) {
   ASSERT_TRUE(l.Do("steps"));
   ASSERT_TRUE(l.Do("task"));
   EXPECT_FALSE(l.StepsOn());  // one mode at a time
-  const std::vector<Task> task = ChooseTasks(LessonTaskChoice(), user, kW, kH, 8, 1);
-  ASSERT_EQ(task.size(), 1u);
-  EXPECT_EQ(l.Controls().TrackBar1, task.front().controls.TrackBar1);
-  EXPECT_EQ(l.Controls().SpeedButton2Down, task.front().controls.SpeedButton2Down);
+  // Task 1 of the seed's series, its scale fitted to the page's picture.
+  const std::optional<Task> task =
+      ChooseTask(LessonTaskChoice(), user, LessonTaskFrame(kW, kH), 7, 1);
+  ASSERT_TRUE(task.has_value());
+  EXPECT_EQ(l.Controls(), task->controls);
   Draw(l);
   // The drag is off in a task: a press where the image is answers it.
   const SceneControls c = l.Controls();
   const Solution solved = Solve(c, kWebDecimalSeparator);
   ASSERT_TRUE(solved.solved);
+  const double k = solved.solved->scene.K;
   const auto image = ImageOfA(solved.solved->scene, c.SpeedButton3Down);
   if (image) {
-    const double x = kW / 2 + std::llround(image->x * 10), y = kH / 2 - std::llround(image->y * 10);
+    const double x = kW / 2 + std::llround(image->x * k), y = kH / 2 - std::llround(image->y * k);
     EXPECT_TRUE(l.PointerDown(x, y));
     EXPECT_TRUE(l.Tasks().View().verdictRight);
   } else {
@@ -76,21 +78,30 @@ TEST(WebLesson, ATaskIsTheSessionsAndATapAnswersIt) {
   }
   EXPECT_TRUE(l.Tasks().View().revealed);
   EXPECT_FALSE(l.PointerDown(1, 1));  // answered
+  EXPECT_FALSE(l.Do("task-skip"));    // and no longer to be skipped
   ASSERT_TRUE(l.Do("task-next"));
   EXPECT_EQ(l.Tasks().View().number, 2);
+  // A skipped task: counted, and the next one comes.
+  ASSERT_TRUE(l.Do("task-skip"));
+  EXPECT_EQ(l.Tasks().View().number, 3);
+  EXPECT_EQ(l.Tasks().View().skipped, 1);
+  EXPECT_EQ(l.Tasks().View().asked, 1);
+  EXPECT_EQ(l.Controls(),
+            ChooseTask(LessonTaskChoice(), user, LessonTaskFrame(kW, kH), 7, 3)->controls);
+  EXPECT_NE(l.StateJson().find("\"skipped\":1"), std::string::npos);
   ASSERT_TRUE(l.Do("escape"));
   EXPECT_FALSE(l.Tasks().Active());
   EXPECT_EQ(l.Controls(), user);
 }
 
-TEST(WebLesson, NoTaskFitsAHugeScaleAndSaysSoOnce) {
+TEST(WebLesson, NoTaskFitsAFocalLengthTheHeightsCannotMatchAndSaysSoOnce) {
   WebLesson l(nullptr);
-  l.SetEdit(2, "1e6");
+  l.SetEdit(1, "100000");
   Draw(l);
   EXPECT_TRUE(l.Do("task"));
   EXPECT_EQ(l.Notice(), kNoTaskFits);
   EXPECT_FALSE(l.Tasks().Active());
-  EXPECT_EQ(l.Controls().Edit2, "1e6");
+  EXPECT_EQ(l.Controls().Edit1, "100000");
   l.Do("formula");
   EXPECT_EQ(l.Notice(), "");
 }

@@ -94,10 +94,41 @@ TEST(WorksheetPicture, ATaskShowsTheSceneWithoutRaysImageOrPanelAndItsAnswerShow
       EXPECT_TRUE(text == "F" || text == "2F" || text == "A" || text == "B" || text == "A'" ||
                   text == "B'")
           << Name(task) << ": " << text;
-    const std::vector<std::string> answer = TextsOf(a.canvas);
-    for (const char* heading :
-         {"Расположение предмета:", "Расположение изображения:", "Изображение:"})
-      EXPECT_EQ(std::count(answer.begin(), answer.end(), heading), 1) << Name(task) << heading;
+    // The answer's picture has the labels only; the panel's texts stand
+    // under it, a heading and its words on one line each.
+    for (const std::string& text : TextsOf(a.canvas))
+      EXPECT_TRUE(text == "F" || text == "2F" || text == "A" || text == "B" || text == "1")
+          << Name(task) << ": " << text;
+    const std::vector<std::string> lines = WorksheetAnswerLines(task, ',');
+    ASSERT_EQ(lines.size(), static_cast<size_t>(kWorksheetAnswerLines)) << Name(task);
+    EXPECT_EQ(lines[0].rfind(task.controls.SpeedButton2Down ? "Рассеивающая" : "Собирающая", 0), 0u)
+        << lines[0];
+    EXPECT_NE(lines[0].find("F = "), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[1].rfind("Расположение предмета: ", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[2].rfind("Расположение изображения: ", 0), 0u) << lines[2];
+    EXPECT_EQ(lines[3].rfind("Изображение: ", 0), 0u) << lines[3];
+  }
+}
+
+// The lines under an answer's picture are the panel's own texts, in its
+// order: nothing of the panel is lost.
+TEST(WorksheetAnswerLines, ThePanelsTextsInItsOrder) {
+  for (const Task& task : ManyTasks()) {
+    const SceneControls c = WorksheetControls(task, WorksheetPicture::Answer);
+    const Solution s = Solve(c, ',');
+    ASSERT_TRUE(s.solved);
+    const InfoPanel panel = ComposeInfo(s.solved->scene, c.SpeedButton3Down, ',');
+    std::string joined;
+    for (const std::string& line : WorksheetAnswerLines(task, ',')) joined += line + " ";
+    size_t at = 0;
+    for (const InfoRightLine& r : panel.right) {
+      if (r.text.empty()) continue;
+      const size_t found = joined.find(r.text, at);
+      ASSERT_NE(found, std::string::npos) << Name(task) << ": " << r.text << " in " << joined;
+      at = found + r.text.size();
+    }
+    for (const InfoLeftLine& l : panel.left)
+      EXPECT_NE(joined.find(l.text), std::string::npos) << Name(task) << ": " << l.text;
   }
 }
 

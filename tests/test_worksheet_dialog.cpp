@@ -35,6 +35,8 @@ std::string Describe(const WorksheetOptions& o) {
   s += ", places";
   for (const bool p : o.choice.places) s += p ? " 1" : " 0";
   s += o.rays ? ", rays" : "";
+  s += ", variants " + std::to_string(o.variants);
+  s += o.problems ? ", problems" : "";
   return s;
 }
 
@@ -82,7 +84,11 @@ TEST_F(WorksheetDialogTest, StartsWithARandomVariantAndReadsItsControls) {
   dialog->Point->setChecked(true);
   dialog->Places[0]->setChecked(false);
   dialog->Rays->setChecked(true);
+  dialog->Variants->setChecked(true);
+  dialog->Problems->setChecked(true);
   dialog->Seed->setValue(17);  // typed, to print an old sheet again
+  expected.variants = 2;
+  expected.problems = true;
   expected.count = 12;
   expected.choice.diverging = false;
   expected.choice.point = true;

@@ -6,6 +6,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <sstream>
 #include <string>
@@ -111,6 +112,12 @@ TEST_F(WorksheetFile, TaskPagesThenAnswerPagesAndOnlyTheAnswersShowTheImage) {
                                     : QStringLiteral("Ответы, вариант 2024")));
     EXPECT_TRUE(text.contains(QStringLiteral("Страница %1 из 4").arg(p + 1)));
     EXPECT_EQ(text.count(line), tasks ? (p == 0 ? 3 : 2) : 0);
+    // The line for the name, class and date on every task page; a sheet of
+    // one variant names none.
+    EXPECT_EQ(text.contains(QStringLiteral("Фамилия, имя ")), tasks);
+    EXPECT_EQ(text.contains(QStringLiteral(" Класс ")), tasks);
+    EXPECT_EQ(text.contains(QStringLiteral(" Дата ")), tasks);
+    EXPECT_FALSE(text.contains(QStringLiteral("Вариант ")));
     EXPECT_EQ(text.count(QStringLiteral("Изображение:")), tasks ? 0 : (p == 2 ? 3 : 2));
     EXPECT_EQ(text.count(QStringLiteral("Расположение изображения:")),
               tasks ? 0 : (p == 2 ? 3 : 2));
@@ -126,6 +133,125 @@ TEST_F(WorksheetFile, TaskPagesThenAnswerPagesAndOnlyTheAnswersShowTheImage) {
       EXPECT_GT(Count(pages[p], Green), 200);
     }
   }
+}
+
+// Text with its line breaks and runs of blanks as single spaces, as a
+// paragraph reads.
+QString Flat(const QString& text) {
+  return text.simplified();
+}
+
+// Two variants with problems, 4 tasks each: for each variant two task
+// pages and a page of problems, then for each variant two answer pages,
+// the problems' answers under the last task's answer.
+TEST_F(WorksheetFile, TwoVariantsEachWithItsTasksProblemsAndAnswers) {
+  WorksheetOptions options;
+  options.count = 4;
+  options.seed = 1;
+  options.variants = 2;
+  options.problems = true;
+  const QString pdf = Save(options, QStringLiteral("two.pdf"));
+  const std::vector<QString> texts = PageTexts(pdf);
+  ASSERT_EQ(texts.size(), 10u);
+  const WorksheetLook look = TestLook();
+  for (int v = 1; v <= 2; ++v) {
+    SCOPED_TRACE("variant " + std::to_string(v));
+    const size_t tasksAt = static_cast<size_t>(3 * (v - 1)), answersAt = 6 + 2 * (v - 1);
+    const std::vector<Task> tasks = WorksheetTasks(options, v);
+    const std::vector<Task> others = WorksheetTasks(options, 3 - v);
+    const std::vector<LensProblem> problems = WorksheetProblems(options, v);
+    ASSERT_EQ(tasks.size(), 4u);
+    ASSERT_EQ(problems.size(), static_cast<size_t>(kLensProblems));
+    for (size_t p = tasksAt; p < tasksAt + 3; ++p) {
+      SCOPED_TRACE("page " + std::to_string(p + 1));
+      EXPECT_TRUE(texts[p].startsWith(QStringLiteral("Карточки заданий № 1, вариант %1").arg(v)));
+      EXPECT_TRUE(texts[p].contains(QStringLiteral("Вариант %1").arg(v)));
+      EXPECT_TRUE(texts[p].contains(QStringLiteral("Фамилия, имя ")));
+      EXPECT_TRUE(texts[p].contains(QStringLiteral(" Дата ")));
+    }
+    for (size_t p = answersAt; p < answersAt + 2; ++p) {
+      EXPECT_TRUE(texts[p].startsWith(QStringLiteral("Ответы к карточкам № 1, вариант %1").arg(v)));
+      EXPECT_TRUE(texts[p].contains(QStringLiteral("Вариант %1").arg(v)));
+      EXPECT_FALSE(texts[p].contains(QStringLiteral("Фамилия")));
+    }
+    // Each answer describes its own variant's task, at another place than
+    // the other variant's task of the number.
+    const QString answers = Flat(texts[answersAt] + texts[answersAt + 1]);
+    for (size_t i = 0; i < tasks.size(); ++i) {
+      EXPECT_NE(tasks[i].place, others[i].place) << "task " << i + 1;
+      const std::vector<std::string> lines = WorksheetAnswerLines(tasks[i], look.decimalSeparator);
+      ASSERT_EQ(lines.size(), 4u);
+      for (size_t l = 1; l < lines.size(); ++l)
+        EXPECT_TRUE(answers.contains(Flat(QString::fromStdString(lines[l]))))
+            << "task " << i + 1 << ": " << lines[l];
+    }
+    // The problems on their page, their answers after the tasks' answers.
+    const QString problemPage = Flat(texts[tasksAt + 2]);
+    EXPECT_FALSE(problemPage.contains(QStringLiteral("Задание")));
+    for (size_t i = 0; i < problems.size(); ++i) {
+      SCOPED_TRACE("problem " + std::to_string(i + 1));
+      EXPECT_TRUE(problemPage.contains(QStringLiteral("Задача %1. ").arg(i + 1) +
+                                       QString::fromStdString(problems[i].question)));
+      EXPECT_FALSE(answers.contains(QString::fromStdString(problems[i].question)));
+      EXPECT_TRUE(answers.contains(QStringLiteral("Задача %1. ").arg(i + 1) +
+                                   QString::fromStdString(problems[i].answer)))
+          << problems[i].answer;
+    }
+    EXPECT_TRUE(Flat(texts[answersAt + 1]).contains(QStringLiteral("Ответы к задачам")));
+  }
+  // The same seed, the same two variants.
+  EXPECT_EQ(PageTexts(Save(options, QStringLiteral("again.pdf"))), texts);
+}
+
+// An answer's picture holds no text but its labels: the panel's texts
+// stand under it, in the rows between the picture and the next task.
+TEST_F(WorksheetFile, AnAnswersTextsStandUnderItsPictureAndCoverNothing) {
+  WorksheetOptions options;
+  options.count = 6;
+  options.seed = 77;
+  options.choice.point = true;
+  const QString pdf = Save(options, QStringLiteral("keys.pdf"));
+  const QString html = QString::fromUtf8(
+      Run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}));
+  const QStringList pages = html.split(QStringLiteral("<page "));
+  const WorksheetLayout layout = LayOutWorksheet(6);
+  ASSERT_EQ(pages.size(), static_cast<qsizetype>(layout.pages.size()) + 1);
+  const QRegularExpression word(
+      QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                     "yMax=\"([\\d.]+)\">([^<]*)</word>"));
+  const QStringList labels = {QStringLiteral("A"),  QStringLiteral("B"),  QStringLiteral("F"),
+                              QStringLiteral("2F"), QStringLiteral("1"),  QStringLiteral("A1"),
+                              QStringLiteral("B1"), QStringLiteral("B1"), QStringLiteral("A'")};
+  int described = 0;
+  for (size_t p = 0; p < layout.pages.size(); ++p) {
+    const WorksheetPage& page = layout.pages[p];
+    if (page.part != WorksheetPart::Answers) continue;
+    for (const WorksheetCell& cell : page.cells) {
+      SCOPED_TRACE("answer " + std::to_string(cell.task + 1));
+      int under = 0;
+      for (auto m = word.globalMatch(pages[static_cast<qsizetype>(p) + 1]); m.hasNext();) {
+        const QRegularExpressionMatch w = m.next();
+        const double x0 = w.captured(1).toDouble(), y0 = w.captured(2).toDouble(),
+                     x1 = w.captured(3).toDouble(), y1 = w.captured(4).toDouble();
+        const QString text = w.captured(5);
+        const double cy = (y0 + y1) / 2;
+        const bool inPicture = cy > cell.picture.top && cy < cell.picture.bottom() &&
+                               x1 > cell.picture.left && x0 < cell.picture.right();
+        if (inPicture) {
+          EXPECT_TRUE(labels.contains(text)) << text.toStdString() << " on the picture";
+        }
+        if (cy > cell.texts.top && cy < cell.texts.bottom()) {
+          ++under;
+          EXPECT_GE(x0, cell.texts.left - 0.5) << text.toStdString();
+          EXPECT_LE(x1, cell.texts.right() + 0.5) << text.toStdString();
+        }
+      }
+      // The lens with its values and the three lines of the description.
+      EXPECT_GE(under, 12);
+      ++described;
+    }
+  }
+  EXPECT_EQ(described, 6);
 }
 
 TEST_F(WorksheetFile, WithRaysTheTasksShowTheIncidentRays) {
@@ -221,6 +347,27 @@ TEST_F(WorksheetFile, TheCommandLineWritesTheSheetWithoutADisplay) {
   const std::vector<QString> texts = PageTexts(out);
   EXPECT_EQ(texts.size(), 6u);
   EXPECT_EQ(texts, PageTexts(own));
+
+  // Two variants with problems, as the dialog makes them.
+  QProcess two;
+  two.setProcessEnvironment(env);
+  const QString twoOut = Path(QStringLiteral("два.pdf"));
+  two.start(QStringLiteral(FOKORAMA_EXE),
+            {QStringLiteral("--worksheet"), twoOut, QStringLiteral("--tasks"), QStringLiteral("2"),
+             QStringLiteral("--seed"), QStringLiteral("42"), QStringLiteral("--variants"),
+             QStringLiteral("2"), QStringLiteral("--problems")});
+  ASSERT_TRUE(two.waitForFinished(60000));
+  EXPECT_EQ(two.exitCode(), 0) << two.readAllStandardError().toStdString();
+  EXPECT_EQ(QString::fromUtf8(two.readAllStandardOutput()),
+            QStringLiteral("Карточки заданий № 42, варианты 1 и 2 (заданий: 2, задач: 4): ") +
+                twoOut + QLatin1Char('\n'));
+  options.count = 2;
+  options.variants = 2;
+  options.problems = true;
+  const QString twoOwn = Path(QStringLiteral("two own.pdf"));
+  ASSERT_TRUE(SaveWorksheet(options, LoadWorksheetLook(""), twoOwn).ok);
+  EXPECT_EQ(PageTexts(twoOut), PageTexts(twoOwn));
+  EXPECT_EQ(PageTexts(twoOut).size(), 6u);
 
   // A wrong argument: one line on the standard error, no file.
   QProcess bad;

@@ -165,7 +165,11 @@ LessonPicture WebLesson::Compose() const {
   p.zoom = zoom_;
   // The modes in the window's order: the steps, a task, the formula.
   if (steps_on_) p.mode = std::make_shared<StepsPicture>(steps_.step);
-  if (tasks_.Active()) p.mode = std::make_shared<TaskPicture>(tasks_.View());
+  if (tasks_.Active()) {
+    TaskView view = tasks_.View();
+    view.keys = keyboard_;
+    p.mode = std::make_shared<TaskPicture>(std::move(view));
+  }
   if (formula_) p.overlays.push_back(std::make_shared<FormulaOverlay>());
   return p;
 }
@@ -259,6 +263,13 @@ bool WebLesson::Do(std::string_view action) {
     return tasks_.Answer(std::nullopt, controls_.SpeedButton3Down, kWebDecimalSeparator);
   if (action == "task-next" && tasks_.Active() && revealed) {
     if (const std::optional<SceneControls> next = tasks_.Next(pictureWidth_, pictureHeight_))
+      controls_ = *next;
+    else
+      LeaveTasks();
+    return true;
+  }
+  if (action == "task-skip" && tasks_.Active() && !revealed) {
+    if (const std::optional<SceneControls> next = tasks_.Skip(pictureWidth_, pictureHeight_))
       controls_ = *next;
     else
       LeaveTasks();
@@ -478,7 +489,8 @@ std::string WebLesson::StateJson() const {
   const TaskView& t = tasks_.View();
   j += std::string(",\"task\":{\"on\":") + Bool(tasks_.Active()) +
        ",\"revealed\":" + Bool(t.revealed) + ",\"number\":" + std::to_string(t.number) +
-       ",\"right\":" + std::to_string(t.right) + ",\"asked\":" + std::to_string(t.asked) + "}";
+       ",\"right\":" + std::to_string(t.right) + ",\"asked\":" + std::to_string(t.asked) +
+       ",\"skipped\":" + std::to_string(t.skipped) + "}";
   j += ",\"outcome\":" + std::to_string(static_cast<int>(result_.outcome));
   j += ",\"message\":" + Json(result_.message);
   j += ",\"notice\":" + Json(notice_);

@@ -84,6 +84,9 @@ class WebLesson {
   bool Do(std::string_view action);
   // The seed of the next series of tasks (the page's random numbers).
   void SetTaskSeed(uint64_t seed) { seed_ = seed; }
+  // Whether the page has a keyboard: a task's lines name its keys, or
+  // the buttons under the picture.
+  void SetKeyboard(bool keyboard) { keyboard_ = keyboard; }
   // The mouse wheel over the picture: k in steps of 1.25.
   bool WheelScale(int steps);
 
@@ -177,6 +180,7 @@ class WebLesson {
   StepView steps_;
   TaskSession tasks_;
   uint64_t seed_ = 0;
+  bool keyboard_ = true;
   bool formula_ = false;
   bool graphs_on_ = false;
   double graphsZoom_ = 100;

@@ -186,6 +186,11 @@ EMSCRIPTEN_KEEPALIVE void fk_set_task_seed(uint32_t high, uint32_t low) {
   foko::Lesson().SetTaskSeed(uint64_t{high} << 32 | low);
 }
 
+// Whether the page has a keyboard (a task's lines name keys or buttons).
+EMSCRIPTEN_KEEPALIVE void fk_set_keyboard(int keyboard) {
+  foko::Lesson().SetKeyboard(keyboard != 0);
+}
+
 // A key or a menu entry by its name (web_lesson.cpp); 1 when it did
 // something.
 EMSCRIPTEN_KEEPALIVE int fk_action(const char* name) {

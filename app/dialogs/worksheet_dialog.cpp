@@ -57,6 +57,15 @@ WorksheetDialog::WorksheetDialog(WorksheetDialogEnv env, QWidget* parent)
   Rays = box("Rays", QStringLiteral("показать на рисунках заданий лучи, падающие на линзу"),
              start.rays);
 
+  Variants = box("Variants", QStringLiteral("Два варианта"), start.variants > 1);
+  Variants->setToolTip(
+      QStringLiteral("Вариант 1 и Вариант 2 с разными заданиями в одном файле; "
+                     "ответы каждого варианта идут после его заданий"));
+  Problems = box("Problems", QStringLiteral("Задачи с числами для 11 класса"), start.problems);
+  Problems->setToolTip(
+      QStringLiteral("После заданий — четыре задачи на формулу тонкой линзы "
+                     "(d, f, F, Г, D), ответы к ним — на страницах ответов"));
+
   Seed = new QSpinBox(this);
   Seed->setObjectName(QStringLiteral("Seed"));
   Seed->setRange(0, static_cast<int>(kWorksheetSeedMax));
@@ -85,6 +94,8 @@ WorksheetDialog::WorksheetDialog(WorksheetDialogEnv env, QWidget* parent)
   for (QCheckBox* b : Places) places->addWidget(b);
   form->addRow(QStringLiteral("Расположение предмета:"), places);
   form->addRow(QStringLiteral("Лучи:"), Rays);
+  form->addRow(Variants);
+  form->addRow(Problems);
   auto* seed = new QHBoxLayout;
   seed->addWidget(Seed, 1);
   seed->addWidget(NewSeed);
@@ -119,6 +130,8 @@ WorksheetOptions WorksheetDialog::Options() const {
   o.choice.point = Point->isChecked();
   for (size_t i = 0; i < Places.size(); ++i) o.choice.places[i] = Places[i]->isChecked();
   o.rays = Rays->isChecked();
+  o.variants = Variants->isChecked() ? 2 : 1;
+  o.problems = Problems->isChecked();
   o.seed = static_cast<uint64_t>(Seed->value());
   return o;
 }
@@ -156,8 +169,7 @@ bool WorksheetDialog::SaveAs() {
 bool WorksheetDialog::Print() {
   const WorksheetOptions options = Options();
   QPrinter printer(QPrinter::HighResolution);
-  printer.setDocName(
-      QString::fromStdString(WorksheetPageTitle(WorksheetPart::Tasks, options.seed)));
+  printer.setDocName(QString::fromStdString(WorksheetTitle(options.seed, options.variants)));
   printer.setPageSize(QPageSize(QPageSize::A4));
   printer.setPageOrientation(QPageLayout::Portrait);
   if (!env_.askPrinter || !env_.askPrinter(this, printer)) return false;

@@ -1,6 +1,7 @@
 // «Карточки заданий»: the dialog that makes a worksheet: how many tasks,
 // which lenses, objects and positions, whether the incident rays are given,
-// and the variant (the seed) that makes the same sheet again. It saves the
+// one variant or two, problems with numbers or none, and the variant (the
+// seed) that makes the same sheet again. It saves the
 // sheet as a PDF file or prints it.
 #pragma once
 
@@ -48,6 +49,8 @@ class WorksheetDialog : public QDialog {
   QCheckBox* Point = nullptr;
   std::array<QCheckBox*, 5> Places{};  // kClassicPositions order
   QCheckBox* Rays = nullptr;
+  QCheckBox* Variants = nullptr;  // «Два варианта»
+  QCheckBox* Problems = nullptr;  // problems with numbers after the tasks
   QSpinBox* Seed = nullptr;
   QPushButton* NewSeed = nullptr;
   QLabel* Problem = nullptr;  // what the choice lacks, in red; hidden when nothing

@@ -259,17 +259,17 @@ void ClassMode::ShowWayIn() {
 void ClassMode::OpenNextTask() {
   const int width = context_.area->canvas().Width(), height = context_.area->canvas().Height();
   const int number = board_.number + 1;
-  // Task n of the session has seed + n, as the tasks of «Проверь себя».
-  const std::vector<Task> tasks = ChooseTasks(LessonTaskChoice(), before_, width, height,
-                                              seed_ + static_cast<uint64_t>(number), 1);
-  if (tasks.empty() || !server_->OpenTask(tasks.front(), width, height)) {
+  // Task n of the seed's series, framed as the tasks of «Проверь себя».
+  const std::optional<Task> task =
+      ChooseTask(LessonTaskChoice(), before_, LessonTaskFrame(width, height), seed_, number);
+  if (!task || !server_->OpenTask(*task, width, height)) {
     if (context_.reporter) context_.reporter->Error(kProgramName, kNoTaskFits);
     return;
   }
   board_.phase = BoardPhase::Asking;
   board_.taskBehind = false;
   board_.number = number;
-  board_.task = tasks.front().controls;
+  board_.task = task->controls;
   board_.answered = 0;
   board_.revealed = RevealResult{};
   board_.notice.clear();

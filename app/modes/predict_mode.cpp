@@ -12,6 +12,13 @@
 #include "util/program.h"
 
 namespace foko {
+namespace {
+
+// Н and П, the keys Qt gives for them on a Russian layout.
+constexpr int kCyrillicEn = 0x041D;
+constexpr int kCyrillicPe = 0x041F;
+
+}  // namespace
 
 TaskChoice WindowTaskChoice() {
   return LessonTaskChoice();
@@ -27,9 +34,15 @@ PredictMode::PredictMode(const ModeContext& context, TaskSeedFn seed, QObject* p
   start_ = ModeAction(context.window, QStringLiteral("Проверь себя"));
   start_->setCheckable(true);
   connect(start_, &QAction::triggered, this, [this] { session_.Active() ? Leave() : Start(); });
-  noImage_ =
-      ModeAction(context.window, QStringLiteral("Изображения нет"), {QKeySequence(Qt::Key_N)});
+  // The Cyrillic letters by their own codes: Qt finds N for a key of a
+  // Russian layout only through the Latin layout's fallback, which not
+  // every platform has; Н is the first letter of «нет», П of «пропустить».
+  noImage_ = ModeAction(context.window, QStringLiteral("Изображения нет"),
+                        {QKeySequence(Qt::Key_N), QKeySequence(kCyrillicEn)});
   connect(noImage_, &QAction::triggered, this, [this] { Answer(std::nullopt); });
+  skip_ = ModeAction(context.window, QStringLiteral("Пропустить задачу"),
+                     {QKeySequence(Qt::Key_S), QKeySequence(kCyrillicPe)});
+  connect(skip_, &QAction::triggered, this, &PredictMode::Skip);
   next_ = ModeAction(context.window, QStringLiteral("Следующая задача"),
                      {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
   connect(next_, &QAction::triggered, this, &PredictMode::Next);
@@ -37,7 +50,7 @@ PredictMode::PredictMode(const ModeContext& context, TaskSeedFn seed, QObject* p
 }
 
 QList<QAction*> PredictMode::MenuActions() const {
-  return {start_, noImage_, next_};
+  return {start_, noImage_, skip_, next_};
 }
 
 std::shared_ptr<const PictureMode> PredictMode::Instead() const {
@@ -54,6 +67,7 @@ void PredictMode::UpdateActions() {
     start_->setShortcut(QKeySequence(Qt::Key_F7));
   // Hidden actions are out of the menu and their keys do nothing.
   noImage_->setVisible(active && !session_.View().revealed);
+  skip_->setVisible(active && !session_.View().revealed);
   next_->setVisible(active && session_.View().revealed);
 }
 
@@ -102,6 +116,16 @@ void PredictMode::Next() {
   if (!session_.Active() || !session_.View().revealed) return;
   const int width = context_.area->canvas().Width(), height = context_.area->canvas().Height();
   if (const std::optional<SceneControls> task = session_.Next(width, height))
+    context_.controls->Set(*task);
+  else
+    Leave();
+  UpdateActions();
+}
+
+void PredictMode::Skip() {
+  if (!session_.Active() || session_.View().revealed) return;
+  const int width = context_.area->canvas().Width(), height = context_.area->canvas().Height();
+  if (const std::optional<SceneControls> task = session_.Skip(width, height))
     context_.controls->Set(*task);
   else
     Leave();

@@ -1,6 +1,7 @@
 // «Проверь себя» (F7) in the main window: a series of tasks from the chooser,
-// the student's answer by a click on the picture or N, the verdict, Enter
-// for the next task and Esc or F7 back to the controls as they were.
+// the student's answer by a click on the picture or N (Н), the verdict,
+// Enter for the next task, S (П) to skip one and Esc or F7 back to the
+// controls as they were.
 #pragma once
 
 #include <QPoint>
@@ -49,6 +50,7 @@ class PredictMode : public WindowMode {
   // The student's answer: a picture pixel, or none for «изображения нет».
   void Answer(std::optional<QPoint> picturePixel);
   void Next();
+  void Skip();
 
  private:
   void UpdateActions();
@@ -57,7 +59,8 @@ class PredictMode : public WindowMode {
   TaskSeedFn seedFn_;
   TaskSession session_{WindowTaskChoice()};
   QAction* start_ = nullptr;    // «Проверь себя», F7; Esc too while on
-  QAction* noImage_ = nullptr;  // «Изображения нет», N, while a task asks
+  QAction* noImage_ = nullptr;  // «Изображения нет», N or Н, while a task asks
+  QAction* skip_ = nullptr;     // «Пропустить задачу», S or П, while a task asks
   QAction* next_ = nullptr;     // «Следующая задача», Enter, after a verdict
 };
 

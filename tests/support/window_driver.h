@@ -123,6 +123,13 @@ class WindowDriver {
   void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
     QTest::keyClick(form_.get(), key, modifiers);
   }
+  // A key that types a letter beyond Latin (a Russian layout's Н: the key
+  // code 0x041D, the text "н"), as the platform reports it.
+  void Letter(int key, const QString& text) const {
+    QTest::sendKeyEvent(QTest::Press, form_.get(), static_cast<Qt::Key>(key), text, Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Release, form_.get(), static_cast<Qt::Key>(key), text,
+                        Qt::NoModifier);
+  }
   // Makes a window of the program (this one, the graphs, the help) the
   // active one, so that its keys act. A window made for the main one
   // counts as active while the main one is (qWaitForWindowActive says yes

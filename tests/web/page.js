@@ -349,12 +349,28 @@ async function main() {
       const next = await state(page);
       await page.click("#task-no-image");
       const none = await state(page);
+      // Skipped by the button, by S and by П of a Russian layout (its key
+      // with no Latin code); Н answers «изображения нет».
+      await page.keyboard.press("Enter");
+      await page.click("#task-skip");
+      const skippedByButton = await state(page);
+      await page.keyboard.press("KeyS");
+      const russianKey = (key) => page.evaluate((k) => document.dispatchEvent(
+          new KeyboardEvent("keydown", { key: k, code: "", bubbles: true, cancelable: true })), key);
+      await russianKey("п");
+      const skipped = await state(page);
+      await russianKey("н");
+      const noneByEn = await state(page);
       await page.keyboard.press("Escape");
       const back = await state(page);
       check(asked.task.on && !asked.task.revealed && judged.task.revealed && judged.task.asked === 1 &&
             next.task.number === 2 && !next.task.revealed && none.task.asked === 2 &&
+            skippedByButton.task.number === 4 && skippedByButton.task.skipped === 1 &&
+            skipped.task.number === 6 && skipped.task.skipped === 3 && !skipped.task.revealed &&
+            noneByEn.task.revealed && noneByEn.task.asked === 3 &&
             !back.task.on && JSON.stringify(back.sliders) === JSON.stringify(before.sliders),
-            `task: F7, a tap judged (${judged.task.right} of 1 right), Enter, «Изображения нет», Esc`);
+            `task: F7, a tap judged (${judged.task.right} of 1 right), Enter, «Изображения нет», ` +
+            "«Пропустить задачу», S, П, Н, Esc");
 
       // The formula (F8) stands over the picture; the graphs (F9) beside
       // it, and a tap on them moves the distance.

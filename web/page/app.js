@@ -57,6 +57,7 @@
     $("stage").classList.toggle("with-graphs", state.graphs);
     $("task-bar").hidden = !state.task.on;
     $("task-no-image").hidden = state.task.revealed;
+    $("task-skip").hidden = state.task.revealed;
     $("task-next").hidden = !state.task.revealed;
     $("step-bar").hidden = !state.steps.on;
     $("zoom-in").disabled = state.zoom >= 300;
@@ -110,7 +111,9 @@
                    ["Все шаги", "End", () => act("step-last")],
                    ["Весь рисунок сразу", "Esc", () => act("escape")]);
     entries.push(null, ["Проверь себя", "F7", () => act("task"), true, s.task.on]);
-    if (s.task.on && !s.task.revealed) entries.push(["Изображения нет", "N", () => act("task-no-image")]);
+    if (s.task.on && !s.task.revealed)
+      entries.push(["Изображения нет", "N", () => act("task-no-image")],
+                   ["Пропустить задачу", "S", () => act("task-skip")]);
     if (s.task.on && s.task.revealed) entries.push(["Следующая задача", "Enter", () => act("task-next")]);
     entries.push(null, ["Формула линзы", "F8", () => act("formula"), true, s.formula],
                  null, ["Графики", "F9", () => act("graphs"), true, s.graphs]);
@@ -184,7 +187,12 @@
       else if (s.steps.on) {
         name = { ArrowRight: "step-next", " ": "step-next", ArrowLeft: "step-previous",
                  Home: "step-first", End: "step-last" }[e.key] || null;
-      } else if (s.task.on && !s.task.revealed && (e.code === "KeyN")) name = "task-no-image";
+      } else if (s.task.on && !s.task.revealed) {
+        // The keys by their places (N and S on any layout) and by the
+        // letters of «нет» and «пропустить» wherever a layout has them.
+        if (e.code === "KeyN" || e.key === "н" || e.key === "Н") name = "task-no-image";
+        else if (e.code === "KeyS" || e.key === "п" || e.key === "П") name = "task-skip";
+      }
     }
     if (!name && e.key === "Enter" && s.task.on && s.task.revealed) name = "task-next";
     if (!name && e.key === "Escape") name = "escape";
@@ -312,7 +320,13 @@
     $("menu").addEventListener("keydown", (e) => {
       if (e.key === "Escape") { closeMenu(); e.stopPropagation(); }
     });
-    const buttons = { "task-no-image": "task-no-image", "task-next": "task-next",
+    // A task's lines name the keys, or where there is no keyboard (a
+    // tablet, a phone) the buttons under the picture.
+    const keyboard = matchMedia("(any-pointer: fine)");
+    const tellKeyboard = () => { core.setKeyboard(keyboard.matches); changed(); };
+    tellKeyboard();
+    keyboard.addEventListener("change", tellKeyboard);
+    const buttons = { "task-no-image": "task-no-image", "task-skip": "task-skip", "task-next": "task-next",
                       "task-leave": "task", "step-previous": "step-previous",
                       "step-next": "step-next", "step-leave": "escape",
                       "zoom-in": "zoom-in", "zoom-out": "zoom-out" };

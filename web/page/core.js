@@ -27,6 +27,7 @@ const FokoramaCore = {
       setZoom: (percent) => m._fk_set_zoom(percent | 0),
       setFormula: (shown) => m._fk_set_formula(shown ? 1 : 0),
       setTaskSeed: (high, low) => m._fk_set_task_seed(high >>> 0, low >>> 0),
+      setKeyboard: (keyboard) => m._fk_set_keyboard(keyboard ? 1 : 0),
       // A key's or a menu entry's action by name; true when it did something.
       action: (name) => withString(name, (p) => m._fk_action(p)) !== 0,
       wheel: (steps) => m._fk_wheel(steps) !== 0,
