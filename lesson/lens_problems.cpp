@@ -139,7 +139,7 @@ LensProblem ComposeLensProblem(LensProblemKind kind, bool givenPower, int focalC
 
   // The question.
   const std::string ask = kind == LensProblemKind::NoImage
-                              ? " Объясните, почему линза не дает изображения предмета."
+                              ? " Объясните, почему линза не даёт изображения предмета."
                               : " Найдите f и Г.";
   if (p.givenPower)
     p.question = "Оптическая сила линзы D = " + Fraction(100, F) +
@@ -158,7 +158,7 @@ LensProblem ComposeLensProblem(LensProblemKind kind, bool givenPower, int focalC
       "1/f = 1/F − 1/d = " + Fraction(1, F) + " − 1/" + std::to_string(d) + " = ";
   if (kind == LensProblemKind::NoImage) {
     p.answer = a + " = d: предмет в фокусе. " + reciprocal +
-               "0: после линзы лучи идут параллельно, изображения нет.";
+               "0: после линзы лучи идут параллельно друг другу, изображения нет.";
     return p;
   }
   if (!a.empty()) a += "; ";

@@ -140,6 +140,10 @@ Verdict Judge(std::optional<ScenePoint> image, std::optional<ScenePoint> mark, b
   return v;
 }
 
+// What happens when the object, or the point A, stands in the front focus.
+constexpr const char* kParallelNoImage =
+    "после линзы лучи идут параллельно друг другу, изображения нет.";
+
 std::vector<std::string> VerdictLines(const Verdict& v, bool segment, int32_t digits,
                                       char separator) {
   const std::string image = KindWords(v.image, segment);
@@ -149,15 +153,16 @@ std::vector<std::string> VerdictLines(const Verdict& v, bool segment, int32_t di
       return {(segment ? "Верно! Изображение предмета " : "Верно! Изображение точки A ") + image +
               "."};
     case VerdictKind::RightNone:
-      return {"Верно! Предмет в фокусе: после линзы лучи идут параллельно, изображения нет."};
+      return {std::string(segment ? "Верно! Предмет" : "Верно! Точка A") + " в фокусе: " + kParallelNoImage};
     case VerdictKind::WrongPlace:
       return {"Неверно: отмеченная точка " + OffsetWords(v, digits, separator) + " изображения.",
-              "Вид изображения указан верно: " + image + "."};
+              "Вид изображения по отмеченной точке определён верно: " + image + "."};
     case VerdictKind::WrongKind:
       return {"Неверно: изображение " + image + ", а не " + KindWords(v.marked, segment) + ".",
               "Отмеченная точка " + OffsetWords(v, digits, separator) + " изображения."};
     case VerdictKind::NoImage:
-      return {"Неверно: предмет в фокусе, после линзы лучи идут параллельно, изображения нет."};
+      return {std::string(segment ? "Неверно: предмет" : "Неверно: точка A") + " в фокусе, " +
+              kParallelNoImage};
     case VerdictKind::ImageMissed:
       break;
   }

@@ -232,7 +232,7 @@ TEST(ClassSession, ViewGivesBackTheStudentsPlace) {
   EXPECT_EQ(view->verdict->lines,
             (std::vector<std::string>{
                 "Неверно: отмеченная точка на 2,50 левее и на 2,50 выше изображения.",
-                "Вид изображения указан верно: действительное, перевернутое."}));
+                "Вид изображения по отмеченной точке определён верно: действительное, перевернутое."}));
 
   // A late student sees the revealed task and no verdict of their own.
   const std::string late = session.Join(session.Code(), "Петя").token;

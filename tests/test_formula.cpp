@@ -319,6 +319,11 @@ TEST_F(ComposeFormulaTest, InTheTextbooksLettersDAndF) {
        {"d = 0, f = 0: изображение совпадает с предметом, Г = 1",
         "1/d и 1/f не определены — формула неприменима", convention}},
       {"F typed as 0", zeroF, true, {lens + " ‖ "}, {kFocalLengthWithoutSign, convention}},
+      {"no height: h, as the notation names it",
+       Scene('+', 15, 0),
+       true,
+       {lens + " ‖ [1/5,00] = [1/15,00] + [1/f]"},
+       {"Изображение не построено: h = 0", convention}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -44,7 +44,7 @@ void ExpectRight(const LensProblem& p, const std::string& name) {
   EXPECT_NE(p.question.find("d = " + std::to_string(p.distanceCm) + " см"), std::string::npos);
   if (p.kind == LensProblemKind::NoImage) {
     EXPECT_EQ(p.distanceCm, p.focalCm);
-    EXPECT_NE(p.question.find("почему линза не дает изображения"), std::string::npos);
+    EXPECT_NE(p.question.find("почему линза не даёт изображения"), std::string::npos);
     EXPECT_NE(p.answer.find("изображения нет"), std::string::npos);
     return;
   }
@@ -157,10 +157,10 @@ TEST(ComposeLensProblem, TheTextbooksWords) {
   const LensProblem none = ComposeLensProblem(LensProblemKind::NoImage, true, 25, 25);
   EXPECT_EQ(none.question,
             "Оптическая сила линзы D = 4 дптр. Предмет находится на расстоянии d = 25 см от "
-            "линзы. Объясните, почему линза не дает изображения предмета.");
+            "линзы. Объясните, почему линза не даёт изображения предмета.");
   EXPECT_EQ(none.answer,
             "F = 1/D = 0,25 м = 25 см = d: предмет в фокусе. 1/f = 1/F − 1/d = 1/25 − 1/25 = 0: "
-            "после линзы лучи идут параллельно, изображения нет.");
+            "после линзы лучи идут параллельно друг другу, изображения нет.");
 }
 
 }  // namespace
