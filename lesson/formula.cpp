@@ -315,8 +315,9 @@ FormulaContent ComposeFormula(const TScene& s, bool IsSegment, char decimalSepar
     if (const auto given = givenDistances())
       lensNumbers({Fraction("1", given->first.text), Word(kEquals),
                    Fraction("1", given->second.text), Word("+"), Fraction("1", image)});
-    out.notes.push_back(notation == Notation::DF ? "Изображение не построено: h = 0"
-                                                 : "Изображение не построено: h1 = h3 = 0");
+    out.notes.push_back(notation == Notation::DF
+                            ? "Высота предмета h = 0 — изображение не построено"
+                            : "Высота предмета h1 = h3 = 0 — изображение не построено");
     finish();
     return out;
   }

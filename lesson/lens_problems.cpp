@@ -153,12 +153,13 @@ LensProblem ComposeLensProblem(LensProblemKind kind, bool givenPower, int focalC
   if (p.givenPower)
     a = "F = 1/D = " + Decimal(F, 100) + " м = " + Signed(F) + " см";
   else if (p.diverging)
-    a = "F = " + Signed(F) + " см";
+    a = "Линза рассеивающая, поэтому F = " + Signed(F) + " см";
   const std::string reciprocal =
       "1/f = 1/F − 1/d = " + Fraction(1, F) + " − 1/" + std::to_string(d) + " = ";
   if (kind == LensProblemKind::NoImage) {
-    p.answer = a + " = d: предмет в фокусе. " + reciprocal +
-               "0: после линзы лучи идут параллельно друг другу, изображения нет.";
+    p.answer = a + ", т. е. d = F: предмет находится в фокусе линзы. " + reciprocal +
+               "0 — такого f нет: лучи от каждой точки предмета после линзы идут "
+               "параллельным пучком, изображения нет.";
     return p;
   }
   if (!a.empty()) a += "; ";

@@ -140,9 +140,12 @@ Verdict Judge(std::optional<ScenePoint> image, std::optional<ScenePoint> mark, b
   return v;
 }
 
-// What happens when the object, or the point A, stands in the front focus.
-constexpr const char* kParallelNoImage =
-    "после линзы лучи идут параллельно друг другу, изображения нет.";
+// What happens when the object, or the point A, stands in the front focus:
+// the rays of each point leave the lens as a parallel beam.
+std::string AtFocusNoImage(bool segment) {
+  return std::string(segment ? "лучи от каждой его точки" : "лучи от неё") +
+         " после линзы идут параллельно друг другу, изображения нет.";
+}
 
 std::vector<std::string> VerdictLines(const Verdict& v, bool segment, int32_t digits,
                                       char separator) {
@@ -153,7 +156,8 @@ std::vector<std::string> VerdictLines(const Verdict& v, bool segment, int32_t di
       return {(segment ? "Верно! Изображение предмета " : "Верно! Изображение точки A ") + image +
               "."};
     case VerdictKind::RightNone:
-      return {std::string(segment ? "Верно! Предмет" : "Верно! Точка A") + " в фокусе: " + kParallelNoImage};
+      return {std::string(segment ? "Верно! Предмет" : "Верно! Точка A") +
+              " в фокусе: " + AtFocusNoImage(segment)};
     case VerdictKind::WrongPlace:
       return {"Неверно: отмеченная точка " + OffsetWords(v, digits, separator) + " изображения.",
               "Вид изображения по отмеченной точке определён верно: " + image + "."};
@@ -161,8 +165,8 @@ std::vector<std::string> VerdictLines(const Verdict& v, bool segment, int32_t di
       return {"Неверно: изображение " + image + ", а не " + KindWords(v.marked, segment) + ".",
               "Отмеченная точка " + OffsetWords(v, digits, separator) + " изображения."};
     case VerdictKind::NoImage:
-      return {std::string(segment ? "Неверно: предмет" : "Неверно: точка A") + " в фокусе, " +
-              kParallelNoImage};
+      return {std::string(segment ? "Неверно: предмет" : "Неверно: точка A") + " в фокусе — " +
+              AtFocusNoImage(segment)};
     case VerdictKind::ImageMissed:
       break;
   }
@@ -186,10 +190,9 @@ std::vector<std::string> TaskLines(const TaskView& view) {
                     (view.keys ? ". Щелкните там, где получится изображение точки A."
                                : ". Коснитесь рисунка там, где получится изображение точки A."));
     if (view.keys)
-      last +=
-          "Если изображения нет, нажмите N или Н.  S или П — пропустить задачу, Esc — закончить.";
+      last += "Если изображения нет, нажмите N (Н). Пропустить задачу — S (П), закончить — Esc.";
     else
-      last += "Если изображения нет, нажмите кнопку «Изображения нет».";
+      last += "Если изображения нет, нажмите кнопку „Изображения нет“.";
   } else {
     lines = view.verdict;
     if (view.keys) last += "Enter — следующая задача, Esc — закончить.";

@@ -128,10 +128,10 @@ std::string WorksheetAnswerHeading(int number) {
 
 std::string WorksheetPageTitle(WorksheetPart part, uint64_t seed, int variant, int variants) {
   const bool tasks = part == WorksheetPart::Tasks;
-  if (variants < 2)
-    return std::string(tasks ? "Карточки заданий" : "Ответы") + ", вариант " + std::to_string(seed);
-  return std::string(tasks ? "Карточки заданий № " : "Ответы к карточкам № ") +
-         std::to_string(seed) + ", вариант " + std::to_string(variant);
+  const std::string sheet =
+      std::string(tasks ? "Карточки заданий № " : "Ответы к карточкам № ") + std::to_string(seed);
+  if (variants < 2) return sheet;
+  return sheet + ", вариант " + std::to_string(variant);
 }
 
 std::string WorksheetTitle(uint64_t seed, int variants) {

@@ -24,11 +24,12 @@ namespace foko {
 inline constexpr int kWorksheetTasksMin = 1;
 inline constexpr int kWorksheetTasksMax = 12;
 inline constexpr int kWorksheetTasksStart = 6;
-// The seed is the sheet's «вариант»: small enough to read out and type.
+// The seed is the sheet's number («№ 123»): small enough to read out and type.
 inline constexpr uint64_t kWorksheetSeedMax = 999'999'999;
 
 // The line under each task's number.
-inline constexpr const char* kWorksheetTaskLine = "Постройте изображение. Опишите его.";
+inline constexpr const char* kWorksheetTaskLine =
+    "Постройте изображение и опишите его. Если изображения нет, объясните почему.";
 
 struct WorksheetOptions {
   TaskChoice choice;
@@ -88,13 +89,13 @@ std::vector<std::string> WorksheetAnswerLines(const Task& task, char decimalSepa
 // A task's heading is its number, then kWorksheetTaskLine.
 std::string WorksheetTaskNumber(int number);     // "Задание 1."
 std::string WorksheetAnswerHeading(int number);  // "Ответ к заданию 1"
-// A sheet of one variant: "Карточки заданий, вариант 123" or "Ответы,
-// вариант 123"; of two: "Карточки заданий № 123, вариант 1" or "Ответы
-// к карточкам № 123, вариант 1".
+// A sheet of one variant: "Карточки заданий № 123" or "Ответы к карточкам
+// № 123"; of two: "Карточки заданий № 123, вариант 1" or "Ответы к
+// карточкам № 123, вариант 1".
 std::string WorksheetPageTitle(WorksheetPart part, uint64_t seed, int variant = 1,
                                int variants = 1);
-// The whole sheet, for its file and its printing: "Карточки заданий,
-// вариант 123" or "Карточки заданий № 123, варианты 1 и 2".
+// The whole sheet, for its file and its printing: "Карточки заданий № 123"
+// or "Карточки заданий № 123, варианты 1 и 2".
 std::string WorksheetTitle(uint64_t seed, int variants);
 std::string WorksheetPageNumber(int page, int pages);  // "Страница 1 из 4"
 // On the row under a two-variant sheet's title, in bold: "Вариант 1".

@@ -95,7 +95,7 @@ bool TakeTasks(CommandLine& line, std::string_view value, std::string& error) {
 bool TakeSeed(CommandLine& line, std::string_view value, std::string& error) {
   line.seed = Number(value, 0, kWorksheetSeedMax);
   if (!line.seed)
-    error = "«--seed»: нужен номер варианта от 0 до " + std::to_string(kWorksheetSeedMax) +
+    error = "«--seed»: нужен номер карточек от 0 до " + std::to_string(kWorksheetSeedMax) +
             ", а не " + Quoted(value);
   return line.seed.has_value();
 }
@@ -134,7 +134,7 @@ constexpr Option kOptions[] = {
     {"--size", "ШИРИНАxВЫСОТА", "--export", TakeSize},
     {"--worksheet", "КАРТОЧКИ.pdf", "", TakeWorksheet},
     {"--tasks", "N", "--worksheet", TakeTasks},
-    {"--seed", "ВАРИАНТ", "--worksheet", TakeSeed},
+    {"--seed", "НОМЕР", "--worksheet", TakeSeed},
     {"--variants", "1|2", "--worksheet", TakeVariants},
     {"--problems", "", "--worksheet", TakeProblems},
     {"--help", "", "", TakeHelp},

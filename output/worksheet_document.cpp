@@ -246,7 +246,7 @@ ExportResult PrintWorksheet(const WorksheetOptions& options, const WorksheetLook
 }
 
 QString DefaultWorksheetName(uint64_t seed) {
-  return AppTitle() + QStringLiteral(" — карточки заданий, вариант %1.pdf").arg(seed);
+  return AppTitle() + QStringLiteral(" — карточки заданий № %1.pdf").arg(seed);
 }
 
 uint64_t RandomWorksheetSeed() {

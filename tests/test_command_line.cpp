@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"TasksNotANumber", {"--worksheet", "a.pdf", "--tasks", "3x"}, "а не «3x»"},
         BadCase{"SeedTooLarge",
                 {"--worksheet", "a.pdf", "--seed", "1000000000"},
-                "«--seed»: нужен номер варианта от 0 до 999999999, а не «1000000000»"},
+                "«--seed»: нужен номер карточек от 0 до 999999999, а не «1000000000»"},
         BadCase{"SeedBeyond64Bits",
                 {"--worksheet", "a.pdf", "--seed", "99999999999999999999999"},
                 "а не «99999999999999999999999»"},
@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CommandLine, UsageLineNestsOptionsUnderTheOneTheyNeed) {
   EXPECT_EQ(UsageLine(),
             "Использование: fokorama [СЦЕНА.fokorama] [--export РИСУНОК.png|svg|pdf "
-            "[--size ШИРИНАxВЫСОТА]] [--worksheet КАРТОЧКИ.pdf [--tasks N] [--seed ВАРИАНТ] "
+            "[--size ШИРИНАxВЫСОТА]] [--worksheet КАРТОЧКИ.pdf [--tasks N] [--seed НОМЕР] "
             "[--variants 1|2] [--problems]] [--help]");
 }
 

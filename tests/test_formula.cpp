@@ -175,7 +175,7 @@ TEST_F(ComposeFormulaTest, ScenesAndTheirSpecialCases) {
        true,
        ',',
        {lens + " ‖ [1/5,00] = [1/15,00] + [1/a2]"},
-       {"Изображение не построено: h1 = h3 = 0", convention}},
+       {"Высота предмета h1 = h3 = 0 — изображение не построено", convention}},
       {"no decimals: a2 = 7,5 exactly, not 8, a point for the separator",
        digits0,
        true,
@@ -323,7 +323,7 @@ TEST_F(ComposeFormulaTest, InTheTextbooksLettersDAndF) {
        Scene('+', 15, 0),
        true,
        {lens + " ‖ [1/5,00] = [1/15,00] + [1/f]"},
-       {"Изображение не построено: h = 0", convention}},
+       {"Высота предмета h = 0 — изображение не построено", convention}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -725,7 +725,8 @@ TEST_F(LayOutFormulaTest, WidthsAreTheDrawingFontsRoundedUp) {
                                           .texts)
             texts.push_back({t.text, t.pointSize});
         }
-  texts.push_back({"Изображение не построено: h1 = h3 = 0", kFormulaNotePointSize});
+  texts.push_back(
+      {"Высота предмета h1 = h3 = 0 — изображение не построено", kFormulaNotePointSize});
   texts.push_back({kFocalLengthWithoutSign, kFormulaNotePointSize});
   for (const auto& [text, points] : texts) {
     const QFontMetricsF fm(DrawingFont(CanvasFont{0, false, points}));

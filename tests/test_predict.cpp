@@ -68,25 +68,29 @@ TEST(Judge, VerdictsAndTheirWords) {
        std::nullopt,
        std::nullopt,
        VerdictKind::RightNone,
-       {"Верно! Предмет в фокусе: после линзы лучи идут параллельно друг другу, изображения нет."}},
+       {"Верно! Предмет в фокусе: лучи от каждой его точки после линзы идут параллельно друг "
+        "другу, изображения нет."}},
       {"a mark for the object in the focus",
        true,
        std::nullopt,
        ScenePoint{20, -3},
        VerdictKind::NoImage,
-       {"Неверно: предмет в фокусе, после линзы лучи идут параллельно друг другу, изображения нет."}},
+       {"Неверно: предмет в фокусе — лучи от каждой его точки после линзы идут параллельно "
+        "друг другу, изображения нет."}},
       {"point: «нет» in the focus",
        false,
        std::nullopt,
        std::nullopt,
        VerdictKind::RightNone,
-       {"Верно! Точка A в фокусе: после линзы лучи идут параллельно друг другу, изображения нет."}},
+       {"Верно! Точка A в фокусе: лучи от неё после линзы идут параллельно друг другу, "
+        "изображения нет."}},
       {"point: a mark in the focus",
        false,
        std::nullopt,
        ScenePoint{20, 0},
        VerdictKind::NoImage,
-       {"Неверно: точка A в фокусе, после линзы лучи идут параллельно друг другу, изображения нет."}},
+       {"Неверно: точка A в фокусе — лучи от неё после линзы идут параллельно друг другу, "
+        "изображения нет."}},
       {"«нет» where there is an image",
        true,
        ScenePoint{-5, 4},
@@ -131,16 +135,16 @@ TEST(Judge, VerdictsAndTheirWords) {
 
 TEST(TaskLines, QuestionThenVerdictWithTheTallyAndTheKeys) {
   TaskView view;
-  EXPECT_EQ(TaskLines(view),
-            (Lines{"Задача 1. Щелкните там, где получится изображение точки A.",
-                   "Если изображения нет, нажмите N или Н.  S или П — пропустить задачу, "
-                   "Esc — закончить."}));
+  EXPECT_EQ(
+      TaskLines(view),
+      (Lines{"Задача 1. Щелкните там, где получится изображение точки A.",
+             "Если изображения нет, нажмите N (Н). Пропустить задачу — S (П), закончить — Esc."}));
   view.number = 5;
   view.right = 3;
   view.asked = 4;
   EXPECT_EQ(TaskLines(view)[1],
-            "Итог: верно 3 из 4.  Если изображения нет, нажмите N или Н.  S или П — пропустить "
-            "задачу, Esc — закончить.");
+            "Итог: верно 3 из 4.  Если изображения нет, нажмите N (Н). Пропустить задачу — S (П), "
+            "закончить — Esc.");
   view.skipped = 1;
   view.revealed = true;
   view.verdict = {"Неверно: изображение есть.", "Оно мнимое, прямое."};
@@ -161,7 +165,7 @@ TEST(TaskLines, WithoutAKeyboardTheButtonsAreNamed) {
   view.keys = false;
   EXPECT_EQ(TaskLines(view),
             (Lines{"Задача 1. Коснитесь рисунка там, где получится изображение точки A.",
-                   "Если изображения нет, нажмите кнопку «Изображения нет»."}));
+                   "Если изображения нет, нажмите кнопку „Изображения нет“."}));
   view.revealed = true;
   view.asked = view.right = 1;
   view.verdict = {"Верно! Изображение точки A действительное."};
@@ -240,8 +244,7 @@ TEST(RedrawTask, TheQuestionShowsNothingOfTheImage) {
     EXPECT_FALSE(has("Изображение:"));
     EXPECT_FALSE(has("1"));  // the subscript of A1
     EXPECT_EQ(texts.back(),
-              "Если изображения нет, нажмите N или Н.  S или П — пропустить задачу, "
-              "Esc — закончить.");
+              "Если изображения нет, нажмите N (Н). Пропустить задачу — S (П), закончить — Esc.");
   }
 }
 

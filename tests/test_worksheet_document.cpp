@@ -108,8 +108,8 @@ TEST_F(WorksheetFile, TaskPagesThenAnswerPagesAndOnlyTheAnswersShowTheImage) {
     const bool tasks = p < 2;
     const QString& text = texts[p];
     SCOPED_TRACE("page " + std::to_string(p + 1));
-    EXPECT_TRUE(text.contains(tasks ? QStringLiteral("Карточки заданий, вариант 2024")
-                                    : QStringLiteral("Ответы, вариант 2024")));
+    EXPECT_TRUE(text.contains(tasks ? QStringLiteral("Карточки заданий № 2024")
+                                    : QStringLiteral("Ответы к карточкам № 2024")));
     EXPECT_TRUE(text.contains(QStringLiteral("Страница %1 из 4").arg(p + 1)));
     EXPECT_EQ(text.count(line), tasks ? (p == 0 ? 3 : 2) : 0);
     // The line for the name, class and date on every task page; a sheet of
@@ -336,7 +336,7 @@ TEST_F(WorksheetFile, TheCommandLineWritesTheSheetWithoutADisplay) {
   EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
   EXPECT_EQ(
       QString::fromUtf8(p.readAllStandardOutput()),
-      QStringLiteral("Карточки заданий, вариант 42 (заданий: 7): ") + out + QLatin1Char('\n'));
+      QStringLiteral("Карточки заданий № 42 (заданий: 7): ") + out + QLatin1Char('\n'));
   // 7 tasks: three pages of tasks, three of answers; the same sheet as the
   // program's own.
   WorksheetOptions options;

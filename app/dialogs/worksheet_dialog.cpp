@@ -59,20 +59,20 @@ WorksheetDialog::WorksheetDialog(WorksheetDialogEnv env, QWidget* parent)
 
   Variants = box("Variants", QStringLiteral("Два варианта"), start.variants > 1);
   Variants->setToolTip(
-      QStringLiteral("Вариант 1 и Вариант 2 с разными заданиями в одном файле; "
-                     "ответы каждого варианта идут после его заданий"));
-  Problems = box("Problems", QStringLiteral("Задачи с числами для 11 класса"), start.problems);
+      QStringLiteral("Варианты 1 и 2 с разными заданиями в одном файле: сначала задания "
+                     "обоих вариантов, затем ответы к каждому"));
+  Problems = box("Problems", QStringLiteral("Расчётные задачи (11 класс)"), start.problems);
   Problems->setToolTip(
-      QStringLiteral("После заданий — четыре задачи на формулу тонкой линзы "
-                     "(d, f, F, Г, D), ответы к ним — на страницах ответов"));
+      QStringLiteral("В каждом варианте после заданий — четыре расчётные задачи на формулу "
+                     "тонкой линзы (d, f, F, Г, D); решения и ответы — на страницах ответов"));
 
   Seed = new QSpinBox(this);
   Seed->setObjectName(QStringLiteral("Seed"));
   Seed->setRange(0, static_cast<int>(kWorksheetSeedMax));
   Seed->setValue(static_cast<int>(env_.randomSeed ? env_.randomSeed() : start.seed));
   Seed->setToolTip(
-      QStringLiteral("С тем же вариантом и теми же настройками получаются те же задания"));
-  NewSeed = new QPushButton(QStringLiteral("Новый вариант"), this);
+      QStringLiteral("С тем же номером и теми же настройками получаются те же задания"));
+  NewSeed = new QPushButton(QStringLiteral("Новый номер"), this);
   connect(NewSeed, &QPushButton::clicked, this, [this] {
     if (env_.randomSeed) Seed->setValue(static_cast<int>(env_.randomSeed()));
   });
@@ -99,7 +99,7 @@ WorksheetDialog::WorksheetDialog(WorksheetDialogEnv env, QWidget* parent)
   auto* seed = new QHBoxLayout;
   seed->addWidget(Seed, 1);
   seed->addWidget(NewSeed);
-  form->addRow(QStringLiteral("Вариант:"), seed);
+  form->addRow(QStringLiteral("Номер карточек:"), seed);
 
   auto* buttons = new QDialogButtonBox(this);
   SaveButton = buttons->addButton(QStringLiteral("Сохранить PDF..."), QDialogButtonBox::ActionRole);

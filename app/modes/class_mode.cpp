@@ -155,7 +155,8 @@ std::unique_ptr<ClassServer> ClassMode::StartServer(QString* error) const {
   if (folder.isEmpty()) {
     *error = NotStarted(
         QStringLiteral("не найдена папка веб-версии программы со страницей для учеников (%1). "
-                       "Она ставится вместе с программой из пакета; в папке сборки её делает "
+                       "Переустановите программу из пакета; если программа собрана из исходного "
+                       "кода, выполните "
                        "scripts/web.sh.")
             .arg(QLatin1String(kStudentPage)));
     return nullptr;
