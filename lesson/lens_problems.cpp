@@ -181,7 +181,10 @@ std::vector<LensProblem> ChooseLensProblems(uint64_t seed, int variant) {
   std::vector<LensProblemKind> kinds = {LensProblemKind::RealImage, LensProblemKind::VirtualImage,
                                         LensProblemKind::Diverging};
   const int byPower = random.Below(3);
-  const int fourth = random.Below(5);  // 0, 1: a real image; 2, 3: diverging; 4: none
+  // The fourth kind is the sheet's, not the variant's: both variants of a
+  // sheet are equally hard (both or neither ask why there is no image).
+  const int fourth =
+      Random(seed ^ 0x4B49'4E44ULL).Below(5);  // 0, 1: real; 2, 3: diverging; 4: none
   kinds.push_back(fourth < 2   ? LensProblemKind::RealImage
                   : fourth < 4 ? LensProblemKind::Diverging
                                : LensProblemKind::NoImage);

@@ -89,8 +89,10 @@ void ExpectRight(const LensProblem& p, const std::string& name) {
 
 TEST(ChooseLensProblems, EachVariantHasEveryCaseAndRightAnswers) {
   for (uint64_t seed = 0; seed < 500; ++seed) {
+    std::multiset<LensProblemKind> kindsOf[2];
     for (const int variant : {1, 2}) {
       const std::vector<LensProblem> problems = ChooseLensProblems(seed, variant);
+      for (const LensProblem& p : problems) kindsOf[variant - 1].insert(p.kind);
       ASSERT_EQ(problems.size(), static_cast<size_t>(kLensProblems));
       std::set<LensProblemKind> kinds;
       int byPower = 0;
@@ -109,6 +111,8 @@ TEST(ChooseLensProblems, EachVariantHasEveryCaseAndRightAnswers) {
       EXPECT_GE(byPower, 1) << "seed " << seed;
       EXPECT_EQ(numbers.size(), problems.size()) << "seed " << seed;  // no problem twice
     }
+    // Both variants equally hard: the same kinds of problem.
+    EXPECT_EQ(kindsOf[0], kindsOf[1]) << "seed " << seed;
   }
   EXPECT_GT(constructed, 2000);
 }
@@ -126,15 +130,14 @@ TEST(ChooseLensProblems, TheSameSeedGivesTheSameProblemsAndVariantTwoOthers) {
   const std::vector<LensProblem> one = ChooseLensProblems(1, 1);
   ASSERT_EQ(one.size(), 4u);
   EXPECT_EQ(one[0].question,
-            "Предмет находится на расстоянии d = 160 см от рассеивающей линзы с фокусным "
-            "расстоянием 40 см. Найдите f и Г.");
-  EXPECT_EQ(one[3].question,
-            "Оптическая сила линзы D = 10 дптр. Предмет находится на расстоянии d = 20 см от "
+            "Оптическая сила линзы D = 10 дптр. Предмет находится на расстоянии d = 12 см от "
             "линзы. Найдите f и Г.");
+  EXPECT_EQ(one[3].question,
+            "Предмет находится на расстоянии d = 60 см от рассеивающей линзы с фокусным "
+            "расстоянием 15 см. Найдите f и Г.");
   EXPECT_EQ(one[3].answer,
-            "F = 1/D = 0,1 м = 10 см; 1/f = 1/F − 1/d = 1/10 − 1/20 = 1/20, f = 20 см; "
-            "Г = |f|/d = 20/20 = 1. Изображение действительное, перевернутое, по величине равно "
-            "самому предмету.");
+            "Линза рассеивающая, поэтому F = −15 см; 1/f = 1/F − 1/d = −1/15 − 1/60 = −1/12, "
+            "f = −12 см; Г = |f|/d = 12/60 = 0,2. Изображение мнимое, прямое, уменьшенное.");
 }
 
 // The textbook's example, and the same numbers for a diverging lens and by

@@ -117,7 +117,7 @@ TEST_F(WorksheetDialogTest, SavesAndPrintsTheSheetItShows) {
   ASSERT_TRUE(dialog->SaveAs());
   ASSERT_EQ(suggestions.size(), 1);
   EXPECT_TRUE(
-      suggestions[0].endsWith(QStringLiteral("/Фокорама — карточки заданий, вариант 4242.pdf")))
+      suggestions[0].endsWith(QStringLiteral("/Фокорама — карточки заданий № 4242.pdf")))
       << suggestions[0].toStdString();
   QFile saved(answer);
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
@@ -127,7 +127,7 @@ TEST_F(WorksheetDialogTest, SavesAndPrintsTheSheetItShows) {
   answer.clear();
   EXPECT_FALSE(dialog->SaveAs());
   EXPECT_EQ(suggestions[1],
-            dir.filePath(QStringLiteral("Фокорама — карточки заданий, вариант 4242.pdf")));
+            dir.filePath(QStringLiteral("Фокорама — карточки заданий № 4242.pdf")));
 
   printTo = dir.filePath(QStringLiteral("printed.pdf"));
   ASSERT_TRUE(dialog->Print());
