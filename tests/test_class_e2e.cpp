@@ -55,7 +55,18 @@ std::string ReadQrCode(const std::string& window, const std::string& shot,
   return {};
 }
 
-TEST(ClassLessonOfTheProgram, ThreePagesJoinByTheQrCodeAnswerAndHearTheEnd) {
+// The work folder (the program's home, the screenshot) goes unless the test
+// failed.
+class ClassLessonOfTheProgram : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    if (!HasFailure()) fs::remove_all(work);
+  }
+  const fs::path work =
+      fs::temp_directory_path() / ("fokorama-class-e2e-" + std::to_string(getpid()));
+};
+
+TEST_F(ClassLessonOfTheProgram, ThreePagesJoinByTheQrCodeAnswerAndHearTheEnd) {
   if (!fs::is_regular_file(fs::path(FOKORAMA_WEB_SITE) / "student.html"))
     GTEST_SKIP() << "the web edition is not built (scripts/web.sh)";
   for (const char* tool : {"Xvfb", "xdotool", "import", "zbarimg"})
@@ -64,8 +75,6 @@ TEST(ClassLessonOfTheProgram, ThreePagesJoinByTheQrCodeAnswerAndHearTheEnd) {
 
   // A home of its own, whose settings keep the session on the loopback
   // interface at a port the system picks.
-  const fs::path work =
-      fs::temp_directory_path() / ("fokorama-class-e2e-" + std::to_string(getpid()));
   fs::remove_all(work);
   const fs::path config = work / "home" / ".config";
   fs::create_directories(config / "Фокорама");
@@ -150,7 +159,6 @@ TEST(ClassLessonOfTheProgram, ThreePagesJoinByTheQrCodeAnswerAndHearTheEnd) {
   ASSERT_TRUE(app.Running()) << "the program ended by itself";
   kill(app.Pid(), SIGTERM);
   EXPECT_TRUE(app.Wait(10s));
-  if (!HasFailure()) fs::remove_all(work);
 }
 
 }  // namespace
