@@ -27,9 +27,9 @@ enum class BoardPhase {
 
 struct ClassBoard {
   BoardPhase phase = BoardPhase::Join;
-  std::string url;   // what the QR code holds: http://HOST:PORT/
-  std::string code;  // the session's four digits
-  std::optional<QrCode> qr;
+  std::string url;           // the address as written: http://HOST:PORT/
+  std::string code;          // the session's four digits
+  std::optional<QrCode> qr;  // of the address with the code (SessionJoinUrl)
   int joined = 0;
   // Whether a task is open behind the way in (the keys' line says so).
   bool taskBehind = false;

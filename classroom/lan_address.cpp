@@ -87,4 +87,8 @@ std::string SessionUrl(const std::string& host, std::uint16_t port) {
   return "http://" + host + ":" + std::to_string(port) + "/";
 }
 
+std::string SessionJoinUrl(const std::string& sessionUrl, const std::string& code) {
+  return sessionUrl + "?code=" + code;
+}
+
 }  // namespace foko

@@ -32,4 +32,9 @@ std::vector<NetInterface> MachineInterfaces();
 // "http://HOST:PORT/".
 std::string SessionUrl(const std::string& host, std::uint16_t port);
 
+// What the QR code holds: the session's address with its code as the query
+// ("http://HOST:PORT/?code=CODE"), so that the students' page fills the code
+// in for a student who scanned it. The code is digits: nothing to escape.
+std::string SessionJoinUrl(const std::string& sessionUrl, const std::string& code);
+
 }  // namespace foko

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "classroom/class_board.h"
+#include "classroom/lan_address.h"
 #include "lesson/formula.h"
 #include "lesson/predict.h"
 #include "scene/primitives.h"
@@ -27,7 +28,7 @@ ClassBoard Board(BoardPhase phase) {
   b.phase = phase;
   b.url = kUrl;
   b.code = "4821";
-  b.qr = MakeQrCode(kUrl);
+  b.qr = MakeQrCode(SessionJoinUrl(kUrl, b.code));
   b.joined = 25;
   b.number = 3;
   b.task = StartTask().controls;

@@ -59,6 +59,8 @@ TEST(ChooseLanAddress, TheAddressPhonesOnTheSchoolNetworkReach) {
 
 TEST(SessionUrl, HostAndPort) {
   EXPECT_EQ(SessionUrl("192.168.1.34", 8080), "http://192.168.1.34:8080/");
+  EXPECT_EQ(SessionJoinUrl(SessionUrl("192.168.1.34", 8080), "0427"),
+            "http://192.168.1.34:8080/?code=0427");
 }
 
 }  // namespace

@@ -107,7 +107,11 @@ TEST_F(ClassWindow, AWholeLessonFromF10ToTheSavedResults) {
   EXPECT_TRUE(Shows(url));
   EXPECT_TRUE(Shows(Code()));
   EXPECT_TRUE(Shows("Вошли в занятие: 0"));
-  EXPECT_EQ(ReadQrCode(d_->Screen(), d_->Folder(QStringLiteral("board.png"))), url);
+  // The camera gets the code with the address; the written address stays
+  // bare, and no text shows the code in a query.
+  EXPECT_EQ(ReadQrCode(d_->Screen(), d_->Folder(QStringLiteral("board.png"))),
+            url + "?code=" + Code());
+  for (const std::string& text : Texts()) EXPECT_EQ(text.find("?code="), std::string::npos) << text;
 
   // Three students join; the count follows.
   std::vector<std::unique_ptr<ClassPage>> pages;

@@ -598,8 +598,9 @@ TEST_F(ClassServerTest, APageIsToldItsOwnAndNothingBeforeTheReveal) {
   EXPECT_EQ(revealed["answer"].toObject()["x"].toDouble(), 31.25) << "its own answer";
 }
 
-// The teacher's program names the students' page as the one "/" opens; the
-// folder's other files stay where they are.
+// The teacher's program names the students' page as the one "/" opens (also
+// with the code the QR code brings as the query); the folder's other files
+// stay where they are.
 TEST_F(ClassServerTest, TheHomePageIsTheOneTheProgramNames) {
   std::ofstream(temp_.Path() + "/web/student.html") << "<p>Ученик</p>";
   ClassServerOptions options;
@@ -610,6 +611,7 @@ TEST_F(ClassServerTest, TheHomePageIsTheOneTheProgramNames) {
   ClassServer server(options);
   ASSERT_TRUE(server.Start());
   EXPECT_EQ(Fetch(server.Port(), Get("/")).Body(), "<p>Ученик</p>");
+  EXPECT_EQ(Fetch(server.Port(), Get("/?code=4821")).Body(), "<p>Ученик</p>");
   EXPECT_EQ(Fetch(server.Port(), Get("/index.html")).Body(), "<!doctype html><p>Фокорама</p>");
   server.End();
 }

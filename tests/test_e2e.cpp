@@ -1,19 +1,12 @@
 // The real program under its own X server: found by its title, sized, and
 // checked on a screenshot of its window.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QColor>
 #include <QImage>
 #include <algorithm>
-#include <array>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -22,84 +15,17 @@
 #include <utility>
 #include <vector>
 
-extern char** environ;
+#include "tests/support/x_display.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-// A child process, ended with SIGTERM and reaped when it goes out of scope.
-class Child {
- public:
-  Child() = default;
-  Child(const Child&) = delete;
-  Child& operator=(const Child&) = delete;
-  ~Child() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    int status = 0;
-    for (int i = 0; i < 50 && waitpid(pid_, &status, WNOHANG) == 0; ++i)
-      std::this_thread::sleep_for(20ms);
-    if (waitpid(pid_, &status, WNOHANG) == 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, &status, 0);
-    }
-  }
-
-  // Starts argv[0] from PATH; fd3, when given, becomes the child's fd 3.
-  bool Start(const std::vector<std::string>& args, int fd3 = -1) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (fd3 >= 0) posix_spawn_file_actions_adddup2(&actions, fd3, 3);
-    const int rc = posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) pid_ = -1;
-    return rc == 0;
-  }
-
-  bool Running() const {
-    int status = 0;
-    return pid_ > 0 && waitpid(pid_, &status, WNOHANG) == 0;
-  }
-  pid_t Pid() const { return pid_; }
-
- private:
-  pid_t pid_ = -1;
-};
-
-// Output of a shell command, or nothing when it failed.
-std::optional<std::string> Shell(const std::string& command) {
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return std::nullopt;
-  std::string out;
-  std::array<char, 256> buffer{};
-  while (fgets(buffer.data(), static_cast<int>(buffer.size()), p)) out += buffer.data();
-  if (pclose(p) != 0) return std::nullopt;
-  return out;
-}
-
-// Starts Xvfb on a display number it picks itself; the number, or nothing.
-std::optional<int> StartXvfb(Child& xvfb) {
-  int fds[2];
-  if (pipe(fds) != 0) return std::nullopt;
-  const bool started = xvfb.Start(
-      {"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, fds[1]);
-  close(fds[1]);
-  std::string number;
-  pollfd pfd{fds[0], POLLIN, 0};
-  while (started && poll(&pfd, 1, 10000) > 0) {
-    char c = 0;
-    if (read(fds[0], &c, 1) != 1 || c == '\n') break;
-    number += c;
-  }
-  close(fds[0]);
-  if (number.empty()) return std::nullopt;
-  return std::stoi(number);
-}
+using foko::testing::Child;
+using foko::testing::FindWindow;
+using foko::testing::Shell;
+using foko::testing::StartXvfb;
+using foko::testing::VisibleWindows;
 
 int Count(const QImage& image, QRect area, QColor colour) {
   int n = 0;
@@ -152,10 +78,8 @@ class EndToEnd : public ::testing::Test {
     for (const auto& [name, value] : extraEnv) setenv(name.c_str(), value.c_str(), 1);
 
     ASSERT_TRUE(app.Start({program.string()}));
-    const std::optional<std::string> found =
-        Shell("timeout 20 xdotool search --sync --onlyvisible --name '^Фокорама$' | head -n 1");
-    ASSERT_TRUE(found && !found->empty()) << "no window titled Фокорама";
-    window = found->substr(0, found->find('\n'));
+    window = FindWindow("Фокорама");
+    ASSERT_FALSE(window.empty()) << "no window titled Фокорама";
     ASSERT_TRUE(Shell("xdotool windowsize " + window + " 1000 500"));
   }
 
@@ -185,23 +109,7 @@ class EndToEnd : public ::testing::Test {
   }
 
   // The program's visible top-level windows other than hints.
-  std::vector<std::string> Windows() {
-    std::vector<std::string> windows;
-    const std::optional<std::string> ids =
-        Shell("xdotool search --onlyvisible --pid " + std::to_string(app.Pid()) + " || true");
-    if (!ids) return windows;
-    size_t at = 0;
-    while (at < ids->size()) {
-      const size_t end = ids->find('\n', at);
-      const std::string id = ids->substr(at, end == std::string::npos ? end : end - at);
-      at = end == std::string::npos ? ids->size() : end + 1;
-      if (id.empty()) continue;
-      const std::optional<std::string> type = Shell("xprop -id " + id + " _NET_WM_WINDOW_TYPE");
-      if (type && type->find("TOOLTIP") != std::string::npos) continue;
-      windows.push_back(id);
-    }
-    return windows;
-  }
+  std::vector<std::string> Windows() { return VisibleWindows(app.Pid()); }
 
   const fs::path work = fs::temp_directory_path() / ("fokorama-e2e-" + std::to_string(getpid()));
   const std::string shotPath = (work / "shot.png").string();

@@ -224,7 +224,9 @@ void ClassMode::Start() {
   board_ = ClassBoard{};
   board_.url = server_->Url().toStdString();
   board_.code = server_->Session().Code();
-  board_.qr = MakeQrCode(board_.url);
+  // A camera's student gets the code with the address; the written address
+  // stays short for those who type it, the code large beside it.
+  board_.qr = MakeQrCode(SessionJoinUrl(board_.url, board_.code));
   Redraw();
 }
 

@@ -5,9 +5,14 @@
 // finger's tap) and, once the teacher reveals the construction, its own
 // verdict; when the teacher's program closes, every page says the lesson is
 // over. The teacher's side (the program, its keys) is driven by whoever runs
-// this: tests/test_class_browser.cpp, or a person at the program.
+// this: tests/test_class_browser.cpp, tests/test_class_e2e.cpp, or a person
+// at the program.
 //
 //   node tests/web/class.js URL CODE [SCREENSHOT_DIR]
+//
+// URL is the address as written on the projector, and each page types CODE;
+// or the QR code's text (URL?code=CODE), and each page must show CODE in
+// its field already, the query gone from its address, and the name to type.
 //
 // Says on its standard output, one line each: "joined", "answered",
 // "verdict N LINES" for page N (LINES as JSON), "verdicts", "ended"; and
@@ -22,6 +27,8 @@ const path = require("path");
 const { launch } = require("./browser");
 
 const [url, code, shots] = process.argv.slice(2);
+// Whether the pages open the QR code's address, the code in its query.
+const scanned = new URL(url).searchParams.has("code");
 const CHROMIUM = process.env.FOKORAMA_CHROMIUM || "/usr/bin/chromium";
 if (!fs.existsSync(CHROMIUM)) {
   console.log(`SKIPPED: ${CHROMIUM} not installed`);
@@ -94,7 +101,18 @@ async function main() {
       await p.page.bringToFront();
       await p.page.waitForSelector("#join:not([hidden])");
       if (p === phone) await shot(p.page, "phone-join");
-      await p.page.type("#code", code);
+      if (scanned) {
+        const form = await p.page.evaluate(() => ({
+          code: document.getElementById("code").value,
+          focused: document.activeElement && document.activeElement.id,
+          address: location.href,
+        }));
+        check(form.code === code, `${p.name}: the code field holds "${form.code}"`);
+        check(form.focused === "name", `${p.name}: the focus is on "${form.focused}"`);
+        check(!form.address.includes("code="), `${p.name}: the address is ${form.address}`);
+      } else {
+        await p.page.type("#code", code);
+      }
       await p.page.type("#name", p.name);
       if (p === phone) await p.page.tap("#join-button");
       else await p.page.click("#join-button");
@@ -141,6 +159,14 @@ async function main() {
       await p.page.waitForFunction(() => document.querySelectorAll("#verdict p").length > 0,
                                    { ...POLL, timeout: WAIT * 2 });
       const lines = await p.page.$$eval("#verdict p", (ps) => ps.map((e) => e.textContent));
+      // The lines shown are those of the verdict this page was sent, and
+      // «Изображения нет» was judged against where the image is.
+      const sent = p.frames.map((f) => JSON.parse(f)).filter((m) => m.verdict).pop();
+      check(sent && JSON.stringify(sent.verdict.lines) === JSON.stringify(lines),
+            `${p.name}: shows ${JSON.stringify(lines)}, was sent ${sent && sent.verdict.lines}`);
+      if (i === 1)
+        check(sent.verdict.kind === (sent.task.image === null ? "right-none" : "image-missed"),
+              `${p.name}: «Изображения нет» judged ${sent.verdict.kind}`);
       say(`verdict ${i} ${JSON.stringify(lines)}`);
       await shot(p.page, `verdict-${p.name}`);
     }

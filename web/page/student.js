@@ -26,6 +26,7 @@
 
   let core = null, picture = null, socket = null, state = null, token = null;
   let ended = false, retries = 0, retryTimer = null, sending = false, joining = false;
+  let nameNext = false;  // the code came in the address: the name field first
 
   // The browser's session storage may refuse (a private window, a policy):
   // the page then works without resuming after a reload.
@@ -168,6 +169,31 @@
     $("join-button").disabled = false;
     $("join-error").hidden = !error;
     $("join-error").textContent = error || "";
+    // The code came with the QR code: the name is what is left to type.
+    if (nameNext) {
+      nameNext = false;
+      $("name").focus();
+    }
+  }
+
+  // The QR code on the projector carries the session's code as the query
+  // (?code=1234): it fills the form's field, and leaves the address bar at
+  // once, so that a reload or a link passed on does not carry it. The
+  // student still types a name.
+  function takeCodeFromAddress() {
+    const query = new URLSearchParams(location.search);
+    const code = query.get("code");
+    if (code === null) return;
+    if (/^[0-9]{4}$/.test(code)) {
+      $("code").value = code;
+      nameNext = true;
+    }
+    query.delete("code");
+    const rest = query.toString();
+    try {
+      history.replaceState(history.state, "",
+                           location.pathname + (rest ? "?" + rest : "") + location.hash);
+    } catch (e) { /* the address stays as it was */ }
   }
 
   // All the page shows for a state of the session (PROTOCOL.md, "state").
@@ -267,6 +293,7 @@
   }
 
   async function start() {
+    takeCodeFromAddress();
     status(TEXT.connecting);
     await loadFonts();
     const module = await createFokorama({ fokoText: createTextRenderer(FOKORAMA_FONT_FAMILY) });
