@@ -4,25 +4,12 @@
 #include <utility>
 
 #include "util/rational.h"
+#include "util/seeded_random.h"
 
 namespace foko {
 namespace {
 
-// splitmix64, as the task chooser draws: the same numbers everywhere.
-class Random {
- public:
-  explicit Random(uint64_t seed) : state_(seed) {}
-  uint64_t Next() {
-    uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return z ^ (z >> 31);
-  }
-  int Below(int n) { return static_cast<int>(Next() % static_cast<uint64_t>(n)); }
-
- private:
-  uint64_t state_;
-};
+using Random = SeededRandom;
 
 constexpr const char* kMinus = "−";
 

@@ -8,36 +8,12 @@
 #include "scene/primitives.h"
 #include "scene/real.h"
 #include "scene/redraw.h"
+#include "util/seeded_random.h"
 
 namespace foko {
 namespace {
 
-// splitmix64: a few lines that give the same numbers everywhere, unlike the
-// standard distributions, whose results differ between libraries.
-class Random {
- public:
-  explicit Random(uint64_t seed) : state_(seed) {}
-  uint64_t Next() {
-    uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return z ^ (z >> 31);
-  }
-  // lo … hi, both included (lo <= hi). The bias of the remainder is far
-  // below anything a lesson notices.
-  int Between(int lo, int hi) {
-    const uint64_t span = static_cast<uint64_t>(hi - lo) + 1;
-    return lo + static_cast<int>(Next() % span);
-  }
-  template <typename T>
-  void Shuffle(std::vector<T>& items) {
-    for (size_t i = items.size(); i > 1; --i)
-      std::swap(items[i - 1], items[static_cast<size_t>(Between(0, static_cast<int>(i) - 1))]);
-  }
-
- private:
-  uint64_t state_;
-};
+using Random = SeededRandom;
 
 // A stream of its own for each use of a seed, so that the plan of a series
 // does not depend on how many numbers a task's choice took, nor task n on
