@@ -61,7 +61,10 @@ ParsedMessage Refuse(Status status) {
 
 ParsedMessage ParseAnswer(const QJsonObject& o) {
   const bool none = o.contains(QLatin1String("none"));
-  if (!(none ? HasKeys(o, {"token", "task", "none"}) : HasKeys(o, {"token", "task", "x", "y"})))
+  const bool scaled = !none && o.contains(QLatin1String("scale"));
+  if (!(none     ? HasKeys(o, {"token", "task", "none"})
+        : scaled ? HasKeys(o, {"token", "task", "x", "y", "scale"})
+                 : HasKeys(o, {"token", "task", "x", "y"})))
     return Refuse(Status::BadField);
   AnswerMessage m;
   const std::optional<std::string> token = TokenField(o);
@@ -78,6 +81,12 @@ ParsedMessage ParseAnswer(const QJsonObject& o) {
     const std::optional<double> x = Coordinate(o, "x"), y = Coordinate(o, "y");
     if (!x || !y) return Refuse(Status::BadField);
     m.answer.mark = ScenePoint{*x, *y};
+    if (scaled) {
+      const QJsonValue v = o.value(QLatin1String("scale"));
+      const double scale = v.isDouble() ? v.toDouble() : 0;
+      if (!(scale > 0 && scale <= kMaxAnswerScale)) return Refuse(Status::BadField);
+      m.answer.scale = scale;
+    }
   }
   return {m, Status::Ok};
 }
@@ -202,6 +211,7 @@ std::string ClientMessageJson(const ClientMessage& message) {
     if (answer.answer.mark) {
       o.insert("x", answer.answer.mark->x);
       o.insert("y", answer.answer.mark->y);
+      if (answer.answer.scale != 1) o.insert("scale", answer.answer.scale);
     } else {
       o.insert("none", true);
     }

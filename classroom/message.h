@@ -35,6 +35,7 @@ inline constexpr std::size_t kMaxCodeBytes = 16;
 inline constexpr std::size_t kMaxNameFieldBytes = 256;
 inline constexpr int kMaxTaskNumber = 1'000'000;
 inline constexpr double kMaxCoordinate = 1e6;  // scene units
+inline constexpr double kMaxAnswerScale = 16;  // a page's pixels per picture pixel
 
 struct ParsedMessage {
   std::optional<ClientMessage> message;
@@ -45,7 +46,8 @@ struct ParsedMessage {
 // any parsing), BadJson for anything but one JSON object with a string
 // "type", UnknownType, BadField for a field missing, unknown, of the wrong
 // kind or out of range (a token is 32 lowercase hex digits, a task a whole
-// number from 1, a tap two finite numbers within kMaxCoordinate, «no image»
+// number from 1, a tap two finite numbers within kMaxCoordinate and, if
+// given, its page's scale above 0 and at most kMaxAnswerScale, «no image»
 // the field "none": true).
 ParsedMessage ParseClientMessage(std::string_view bytes, std::size_t maxBytes);
 

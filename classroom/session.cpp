@@ -2,6 +2,7 @@
 
 #include <sys/random.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <stdexcept>
 
@@ -125,7 +126,9 @@ std::optional<Verdict> ClassSession::VerdictOf(const Student& student,
                                                const ClassTask& task) const {
   const auto it = student.answers.find(task.number);
   if (it == student.answers.end()) return std::nullopt;
-  return Judge(task.image, it->second.mark, task.segment, task.slack);
+  // The slack in the page's own pixels (kAnswerSlackPixels of them).
+  const double scale = std::clamp(it->second.scale, kSmallestAnswerScale, 1.0);
+  return Judge(task.image, it->second.mark, task.segment, task.slack / scale);
 }
 
 std::optional<StudentView> ClassSession::ViewOf(std::string_view token) const {

@@ -67,11 +67,21 @@ std::optional<std::string> CleanName(std::string_view utf8);
 // object on the left, y up), or none for «Изображения нет».
 struct ClassAnswer {
   std::optional<ScenePoint> mark;
+  // The page's picture pixels per pixel of the teacher's picture, where the
+  // student tapped: a phone draws the task smaller, and a finger there is as
+  // precise as on the projector only in the phone's own pixels.
+  double scale = 1;
   friend bool operator==(const ClassAnswer& a, const ClassAnswer& b) {
+    if (a.scale != b.scale) return false;
     if (!a.mark || !b.mark) return a.mark.has_value() == b.mark.has_value();
     return a.mark->x == b.mark->x && a.mark->y == b.mark->y;
   }
 };
+
+// The smallest page scale whose pixels widen the answer's slack: a tap
+// counts as right at most five times as far from the image as a click on
+// the teacher's picture.
+inline constexpr double kSmallestAnswerScale = 0.2;
 
 // A task as the class gets it.
 struct ClassTask {

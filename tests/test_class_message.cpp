@@ -32,6 +32,9 @@ TEST(ParseClientMessage, ReadsTheThreeMessages) {
       {"resume", R"({"type":"resume","token":")" + kToken + R"("})", ResumeMessage{kToken}},
       {"a tap", R"({"type":"answer","token":")" + kToken + R"(","task":3,"x":7.25,"y":-1e1})",
        AnswerMessage{kToken, 3, {ScenePoint{7.25, -10}}}},
+      {"a tap on a picture a quarter of the teacher's",
+       R"({"type":"answer","token":")" + kToken + R"(","task":3,"x":7.25,"y":-10,"scale":0.25})",
+       AnswerMessage{kToken, 3, {ScenePoint{7.25, -10}, 0.25}}},
       {"no image", R"({"type":"answer","token":")" + kToken + R"(","task":1,"none":true})",
        AnswerMessage{kToken, 1, {}}},
       // Found by fuzz_class_message: Qt's parser keeps a leading byte order
@@ -100,6 +103,11 @@ TEST(ParseClientMessage, RefusesWithAReason) {
       {"x beyond a double: Qt's parser refuses it", answer + R"("task":1,"x":1e999,"y":0})",
        Status::BadJson},
       {"y null", answer + R"("task":1,"x":1,"y":null})", Status::BadField},
+      {"scale zero", answer + R"("task":1,"x":1,"y":1,"scale":0})", Status::BadField},
+      {"scale below zero", answer + R"("task":1,"x":1,"y":1,"scale":-0.5})", Status::BadField},
+      {"scale over 16", answer + R"("task":1,"x":1,"y":1,"scale":17})", Status::BadField},
+      {"scale a string", answer + R"("task":1,"x":1,"y":1,"scale":"0.5"})", Status::BadField},
+      {"scale with none", answer + R"("task":1,"none":true,"scale":0.5})", Status::BadField},
       {"answer without a token", R"({"type":"answer","task":1,"none":true})", Status::BadField},
   };
   for (const Row& row : rows) {

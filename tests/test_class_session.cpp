@@ -190,6 +190,37 @@ TEST(ClassSession, RevealJudgesEveryAnswerAndTalliesWithoutNames) {
   EXPECT_FALSE(session.Reveal()) << "a task is revealed once";
 }
 
+// A phone draws the task smaller than the projector: its tap is judged in
+// the phone's own pixels, at most five times the teacher's slack.
+TEST(ClassSession, ATapIsJudgedInItsPagesPixels) {
+  ClassSession session(FixedRandom(), 100);
+  struct Row {
+    const char* name;
+    double dy;     // above the image, scene units (a tenth of it: 0,75; 5 px: 0,5)
+    double scale;  // the page's pixels per pixel of the teacher's picture
+    bool right;
+  };
+  const Row rows[] = {
+      {"the teacher's size: 1,5 is beyond the tenth", 1.5, 1, false},
+      {"a quarter: 5 of its pixels are 2 scene units", 1.5, 0.25, true},
+      {"a quarter, beyond its slack", 2.2, 0.25, false},
+      {"a hundredth counts as a fifth: at most 2,5", 2.2, 0.01, true},
+      {"a hundredth, beyond five times the teacher's slack", 3, 0.01, false},
+      {"larger than the teacher's: never narrower than the teacher's", 0.7, 2, true},
+  };
+  std::vector<std::string> tokens;
+  for (size_t i = 0; i < std::size(rows); ++i)
+    tokens.push_back(session.Join(session.Code(), "Ученик " + std::to_string(i + 1)).token);
+  ASSERT_TRUE(session.OpenTask(StartTask(), kAreaWidth, kAreaHeight));
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    const ScenePoint tap{kStartImage.x, kStartImage.y + rows[i].dy};
+    ASSERT_EQ(session.Answer(tokens[i], 1, {tap, rows[i].scale}), Status::Ok) << rows[i].name;
+  }
+  ASSERT_TRUE(session.Reveal());
+  for (size_t i = 0; i < std::size(rows); ++i)
+    EXPECT_EQ(session.ViewOf(tokens[i])->verdict->verdict.right(), rows[i].right) << rows[i].name;
+}
+
 TEST(ClassSession, NoImageIsRightForTheObjectInTheFocus) {
   ClassSession session(FixedRandom(), 100);
   const std::string a = session.Join(session.Code(), "Аня").token;
@@ -229,10 +260,11 @@ TEST(ClassSession, ViewGivesBackTheStudentsPlace) {
   session.Reveal();
   view = session.ViewOf(token);
   ASSERT_TRUE(view->verdict);
-  EXPECT_EQ(view->verdict->lines,
-            (std::vector<std::string>{
-                "Неверно: отмеченная точка на 2,50 левее и на 2,50 выше изображения.",
-                "Вид изображения по отмеченной точке определён верно: действительное, перевернутое."}));
+  EXPECT_EQ(
+      view->verdict->lines,
+      (std::vector<std::string>{
+          "Неверно: отмеченная точка на 2,50 левее и на 2,50 выше изображения.",
+          "Вид изображения по отмеченной точке определён верно: действительное, перевернутое."}));
 
   // A late student sees the revealed task and no verdict of their own.
   const std::string late = session.Join(session.Code(), "Петя").token;

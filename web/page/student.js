@@ -270,7 +270,10 @@
       const at = core.studentSceneAt(p.x, p.y);
       if (!at) return;
       e.preventDefault();
-      answer({ x: at.x, y: at.y });
+      // The page's pixels per pixel of the teacher's picture: the tap is
+      // judged as precise as this picture allows.
+      const scale = canvas.clientWidth / state.task.area.width;
+      answer(scale > 0 && scale <= 16 ? { x: at.x, y: at.y, scale } : { x: at.x, y: at.y });
       if (sending) {
         // The cross where the finger was, until the teacher's program says
         // it has the answer.
