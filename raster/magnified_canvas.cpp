@@ -29,7 +29,10 @@ double FontPixels(const CanvasFont& font, double scale) {
 }
 
 MagnifiedCanvas::MagnifiedCanvas(RgbaCanvas& device, int width, int height, double scale)
-    : device_(device), width_(std::max(width, 1)), height_(std::max(height, 1)), scale_(scale) {}
+    : device_(device),
+      width_(std::max(width, 1)),
+      height_(std::max(height, 1)),
+      scale_(std::isfinite(scale) && scale > 0 ? std::clamp(scale, 1.0 / 16, 64.0) : 1) {}
 
 Pixel MagnifiedCanvas::Start(Real v) const {
   return Clamped(v * Real{scale_});
@@ -65,10 +68,27 @@ void MagnifiedCanvas::Line(Pixel x1, Pixel y1, Pixel x2, Pixel y2) {
     device_.Line(x1, y1, x2, y2);
     return;
   }
+  DeviceLine(x1, y1, x2, y2);
+}
+
+int MagnifiedCanvas::Fineness() const {
+  return Flat() ? 1 : static_cast<int>(std::clamp(std::ceil(scale_), 1.0, 64.0));
+}
+
+void MagnifiedCanvas::FineLine(double x1, double y1, double x2, double y2) {
+  if (Flat()) {
+    Canvas::FineLine(x1, y1, x2, y2);
+    return;
+  }
+  if (!(std::isfinite(x1) && std::isfinite(y1) && std::isfinite(x2) && std::isfinite(y2))) return;
+  Sync();
+  DeviceLine(Real(x1), Real(y1), Real(x2), Real(y2));
+}
+
+void MagnifiedCanvas::DeviceLine(Real ax, Real ay, Real bx, Real by) {
   // Only the part near the picture: its device coordinates stay small.
   const int32_t width = pen.width <= 1 ? 1 : pen.width;
   const Real margin = Real{2} + std::min<Real>(Real(width), Real(4) * (width_ + height_));
-  Real ax = x1, ay = y1, bx = x2, by = y2;
   if (!ClipSegment(ax, ay, bx, by, -margin, -margin, width_ + margin, height_ + margin)) return;
   const Pixel dx1 = Middle(ax), dy1 = Middle(ay), dx2 = Middle(bx), dy2 = Middle(by);
   if (pen.width > 1) {
@@ -79,7 +99,7 @@ void MagnifiedCanvas::Line(Pixel x1, Pixel y1, Pixel x2, Pixel y2) {
     return;
   }
   // A one-pixel pen: round(scale) device pixels across, its dots as long.
-  const int n = std::max(1, static_cast<int>(std::lround(scale_)));
+  const int n = static_cast<int>(std::clamp(std::round(scale_), 1.0, 64.0));
   const int64_t dw = device_.Width(), dh = device_.Height();
   const auto axes = AxesOf(dx1, dy1, dx2, dy2, dw, dh, n);
   if (!axes) return;
@@ -139,7 +159,7 @@ void MagnifiedCanvas::Ellipse(Pixel left, Pixel top, Pixel right, Pixel bottom) 
   // does; magnified, the outline is as many rings as the scale.
   const Pixel l = Start(left), t = Start(top), r = Start(right), b = Start(bottom);
   device_.Ellipse(l, t, r, b);
-  const int rings = std::max(1, static_cast<int>(std::lround(scale_)));
+  const int rings = static_cast<int>(std::clamp(std::round(scale_), 1.0, 64.0));
   device_.fill.solid = false;
   for (Pixel i = 1; i < rings && l + 2 * i < r && t + 2 * i < b; ++i)
     device_.Ellipse(l + i, t + i, r - i, b - i);

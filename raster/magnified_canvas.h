@@ -20,7 +20,8 @@ class MagnifiedCanvas : public Canvas {
  public:
   // The picture is width × height picture pixels; the device canvas should
   // hold at least width × scale by height × scale pixels (what is beyond
-  // stays white). scale > 0.
+  // stays white). A scale that is not finite or not above 0 counts as 1;
+  // others are held within 1/16 … 64.
   MagnifiedCanvas(RgbaCanvas& device, int width, int height, double scale);
 
   int Width() const override { return width_; }
@@ -28,6 +29,10 @@ class MagnifiedCanvas : public Canvas {
   double Scale() const { return scale_; }
 
   void Line(Pixel x1, Pixel y1, Pixel x2, Pixel y2) override;
+  // Magnified, a line can start and end inside a pixel's block: the graphs'
+  // curves stay smooth.
+  int Fineness() const override;
+  void FineLine(double x1, double y1, double x2, double y2) override;
   void SetPixel(Pixel x, Pixel y, TColor color) override;
   void CheckerBand(Pixel left, Pixel top, Pixel right, Pixel bottom, TColor color) override;
   void Ellipse(Pixel left, Pixel top, Pixel right, Pixel bottom) override;
@@ -47,6 +52,9 @@ class MagnifiedCanvas : public Canvas {
   // Fills device columns x0 … x1 − 1, rows y0 … y1 − 1, clipped.
   void Block(Pixel x0, Pixel y0, Pixel x1, Pixel y1, TColor color);
   void Sync();
+  // Line and FineLine: the picture coordinates' line (a pixel's centre at
+  // its whole coordinates) on the device, the scale not 1.
+  void DeviceLine(Real ax, Real ay, Real bx, Real by);
 
   RgbaCanvas& device_;
   int width_, height_;

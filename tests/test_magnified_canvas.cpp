@@ -78,6 +78,23 @@ TEST(MagnifiedCanvas, AtScaleTwoPixelsBecomeBlocks) {
   EXPECT_GE(six, static_cast<int>(runs.size()) - 1);
 }
 
+// A curve's piece may start inside a pixel: at 4 device pixels to a picture
+// pixel, a line a quarter pixel lower lands one device row lower, where a
+// line between whole pixels would not move.
+TEST(MagnifiedCanvas, FineLinesKeepTheirFractions) {
+  Device d(400, 200);
+  MagnifiedCanvas m(d.canvas, 100, 50, 4);
+  EXPECT_EQ(m.Fineness(), 4);
+  m.Clear();
+  m.pen = {0x0000FF, 1, PenStyle::psSolid};
+  m.FineLine(10, 20, 40, 20);        // device rows 80 … 83 (the block of row 20)
+  m.FineLine(10, 30.25, 40, 30.25);  // one device row lower than row 30's block
+  EXPECT_TRUE(d.Inked(100, 80));
+  EXPECT_FALSE(d.Inked(100, 120));
+  EXPECT_TRUE(d.Inked(100, 121) && d.Inked(100, 124));
+  EXPECT_EQ(MagnifiedCanvas(d.canvas, 100, 50, 1).Fineness(), 1);
+}
+
 TEST(MagnifiedCanvas, WidePensAndDotsGrow) {
   Device d(200, 100);
   MagnifiedCanvas m(d.canvas, 100, 50, 2);
