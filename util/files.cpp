@@ -456,7 +456,12 @@ bool SaveFileBytes(std::string_view bytes, const std::string& path, std::string*
   }
   const std::string& target = checked.path;
   const auto [folder, entry] = SplitFolderEntry(target);
-  if (entry.empty()) return fail(EINVAL, "не указано имя файла");
+  // Our own words, not the system's (it has none of its own for these).
+  const auto say = [&](std::string_view what) {
+    if (error) *error = what;
+    return false;
+  };
+  if (entry.empty()) return say("не указано имя файла");
 
   Fd dir(OpenFolder(folder, retry));
   if (dir.get() < 0) {
@@ -475,7 +480,7 @@ bool SaveFileBytes(std::string_view bytes, const std::string& path, std::string*
   if (hadOld != checked.exists ||
       (hadOld &&
        (!S_ISREG(old.st_mode) || old.st_dev != checked.device || old.st_ino != checked.inode)))
-    return fail(EAGAIN, "файл подменили во время сохранения");
+    return say("файл подменили во время сохранения");
 
   std::mt19937 rng(std::random_device{}());
   std::string tempName;
