@@ -168,7 +168,6 @@ void ControlsPanel::ApplyHints() {
   for (size_t i = 0; i < SpeedButton.size(); ++i) set(SpeedButton[i], h.SpeedButton[i]);
   for (size_t i = 0; i < Edit.size(); ++i) set(Edit[i], h.Edit[i]);
   for (size_t i = 0; i < TrackBar.size(); ++i) set(TrackBar[i], h.TrackBar[i]);
-  for (size_t i = 0; i < Edit.size(); ++i) set(Edit[i], h.Edit[i]);
   for (const Check box : kChecks) set(CheckBox[box], h.CheckBox[box]);
   set(Button1, h.Button1);
 }

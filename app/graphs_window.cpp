@@ -14,16 +14,6 @@
 #include "render/zoom_canvas.h"
 
 namespace foko {
-namespace {
-
-// Beside the main window, this far from it.
-constexpr int kGap = 8;
-// How far beside a plot's frame a press still counts as on it, and how far
-// below it (the tick labels of a1).
-constexpr int kReach = 6, kLabelsBelow = 20;
-
-}  // namespace
-
 GraphsWindow::GraphsWindow(GraphsWindowEnv env, QWidget* parent)
     : QWidget(parent, Qt::Window), env_(std::move(env)) {
   setObjectName(QStringLiteral("Graphs"));

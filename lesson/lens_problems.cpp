@@ -175,11 +175,7 @@ std::vector<LensProblem> ChooseLensProblems(uint64_t seed, int variant) {
   kinds.push_back(fourth < 2   ? LensProblemKind::RealImage
                   : fourth < 4 ? LensProblemKind::Diverging
                                : LensProblemKind::NoImage);
-  // In a drawn order.
-  for (size_t i = kinds.size(); i > 1; --i) {
-    const size_t j = static_cast<size_t>(random.Below(static_cast<int>(i)));
-    std::swap(kinds[i - 1], kinds[j]);
-  }
+  random.Shuffle(kinds);  // in a drawn order
   std::vector<LensProblem> problems;
   std::vector<std::pair<int, int>> used;
   bool powerGiven = false;  // the first problem of kind byPower is given by D
@@ -195,6 +191,7 @@ std::vector<LensProblem> ChooseLensProblems(uint64_t seed, int variant) {
         if (F == o.focal && d == o.distance) return true;
       return false;
     });
+    if (options.empty()) continue;  // the tables leave none out; no draw from nothing
     const Numbers pick =
         options[static_cast<size_t>(random.Below(static_cast<int>(options.size())))];
     used.emplace_back(pick.focal, pick.distance);

@@ -58,15 +58,21 @@ QString AskScenePath(QWidget* parent, SceneDialog kind, const QString& suggested
   return dialog.selectedFiles().first();
 }
 
-QString AskResultsPath(QWidget* parent, const QString& suggested) {
-  QFileDialog dialog(parent, QStringLiteral("Сохранить результаты урока"));
+QString AskDocumentPath(QWidget* parent, const QString& title, const QString& filter,
+                        const QString& suffix, const QString& suggested) {
+  QFileDialog dialog(parent, title);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setNameFilter(QStringLiteral("Таблица CSV (*.csv)"));
-  dialog.setDefaultSuffix(QStringLiteral("csv"));
+  dialog.setNameFilter(filter);
+  dialog.setDefaultSuffix(suffix);
   dialog.selectFile(suggested);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().first();
+}
+
+QString AskResultsPath(QWidget* parent, const QString& suggested) {
+  return AskDocumentPath(parent, QStringLiteral("Сохранить результаты урока"),
+                         QStringLiteral("Таблица CSV (*.csv)"), QStringLiteral("csv"), suggested);
 }
 
 }  // namespace foko

@@ -24,6 +24,12 @@ bool AskPrinter(QWidget* parent, QPrinter& printer);
 enum class SceneDialog { Save, Open };
 QString AskScenePath(QWidget* parent, SceneDialog kind, const QString& suggested);
 
+// A save dialog for one kind of document: the title, its one name filter
+// and the suffix added to a name without one; a path to save to,
+// suggesting one; empty when cancelled.
+QString AskDocumentPath(QWidget* parent, const QString& title, const QString& filter,
+                        const QString& suffix, const QString& suggested);
+
 // The save dialog of a class session's results (a CSV table): a path to
 // save to, suggesting one; empty when cancelled. The answer ends in .csv.
 QString AskResultsPath(QWidget* parent, const QString& suggested);

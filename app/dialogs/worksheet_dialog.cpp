@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -14,6 +13,7 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
+#include "app/dialogs/file_dialogs.h"
 #include "app/windows.h"
 #include "scene/positions.h"
 #include "util/program.h"
@@ -21,14 +21,8 @@
 namespace foko {
 
 QString AskWorksheetPath(QWidget* parent, const QString& suggested) {
-  QFileDialog dialog(parent, QStringLiteral("Сохранить карточки заданий как"));
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setNameFilter(QStringLiteral("Документ PDF (*.pdf)"));
-  dialog.setDefaultSuffix(QStringLiteral("pdf"));
-  dialog.selectFile(suggested);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return dialog.selectedFiles().first();
+  return AskDocumentPath(parent, QStringLiteral("Сохранить карточки заданий как"),
+                         QStringLiteral("Документ PDF (*.pdf)"), QStringLiteral("pdf"), suggested);
 }
 
 WorksheetDialog::WorksheetDialog(WorksheetDialogEnv env, QWidget* parent)

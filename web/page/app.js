@@ -9,20 +9,6 @@
   const $ = (id) => document.getElementById(id);
   const status = $("status");
 
-  function base64Bytes(text) {
-    const raw = atob(text);
-    const bytes = new Uint8Array(raw.length);
-    for (let i = 0; i < raw.length; ++i) bytes[i] = raw.charCodeAt(i);
-    return bytes;
-  }
-
-  async function loadFonts() {
-    const faces = [["regular", "400"], ["bold", "700"]].map(([key, weight]) =>
-      new FontFace(FOKORAMA_FONT_FAMILY, base64Bytes(FOKORAMA_FONTS[key]), { weight }));
-    for (const face of faces) document.fonts.add(face);
-    await Promise.all(faces.map((face) => face.load()));
-  }
-
   function randomWord() {
     const a = new Uint32Array(1);
     if (window.crypto && crypto.getRandomValues) crypto.getRandomValues(a);
@@ -286,7 +272,7 @@
 
   async function start() {
     const t0 = performance.now();
-    await loadFonts();
+    await loadDrawingFonts();
     performance.mark("fokorama-font");
     const module = await createFokorama({ fokoText: createTextRenderer(FOKORAMA_FONT_FAMILY) });
     performance.mark("fokorama-module");

@@ -48,19 +48,6 @@
     $("status").textContent = text || "";
   }
 
-  function base64Bytes(text) {
-    const raw = atob(text);
-    const bytes = new Uint8Array(raw.length);
-    for (let i = 0; i < raw.length; ++i) bytes[i] = raw.charCodeAt(i);
-    return bytes;
-  }
-  async function loadFonts() {
-    const faces = [["regular", "400"], ["bold", "700"]].map(([key, weight]) =>
-      new FontFace(FOKORAMA_FONT_FAMILY, base64Bytes(FOKORAMA_FONTS[key]), { weight }));
-    for (const face of faces) document.fonts.add(face);
-    await Promise.all(faces.map((face) => face.load()));
-  }
-
   function send(message) {
     if (!socket || socket.readyState !== WebSocket.OPEN) {
       status(TEXT.lost);
@@ -298,7 +285,7 @@
   async function start() {
     takeCodeFromAddress();
     status(TEXT.connecting);
-    await loadFonts();
+    await loadDrawingFonts();
     const module = await createFokorama({ fokoText: createTextRenderer(FOKORAMA_FONT_FAMILY) });
     core = FokoramaCore.create(module);
     picture = FokoramaPicture.create($("task-picture"), core, 2, (css, device, ratio) =>

@@ -4,6 +4,22 @@
 // blends it itself, so that a redraw costs no text drawing here.
 "use strict";
 
+// The drawing font (fonts.js holds it in base64, since a page opened as a
+// local file cannot fetch one), regular and bold, ready before the first
+// picture: both pages call this once at start.
+async function loadDrawingFonts() {
+  const bytes = (text) => {
+    const raw = atob(text);
+    const out = new Uint8Array(raw.length);
+    for (let i = 0; i < raw.length; ++i) out[i] = raw.charCodeAt(i);
+    return out;
+  };
+  const faces = [["regular", "400"], ["bold", "700"]].map(([key, weight]) =>
+    new FontFace(FOKORAMA_FONT_FAMILY, bytes(FOKORAMA_FONTS[key]), { weight }));
+  for (const face of faces) document.fonts.add(face);
+  await Promise.all(faces.map((face) => face.load()));
+}
+
 // Letters are closed up by 0.3 pixels, as on the desktop.
 const FOKORAMA_LETTER_SPACING = "-0.3px";
 
