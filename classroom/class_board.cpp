@@ -12,9 +12,9 @@ namespace {
 // The rows of the lines at the bottom, as a task's lines stand in «Проверь
 // себя»: the last where the red line of a bad input stands, the others
 // above it.
-constexpr int kLastLineUp = 24;
-constexpr int kLineStep = 18;
-constexpr int kLinePointSize = 10;
+constexpr int kLastLineUp = kTaskLastLineUp;
+constexpr int kLineStep = kTaskLineStep;
+constexpr int kLinePointSize = kTaskLinePointSize;
 constexpr TColor kHintColor = 0;           // black
 constexpr TColor kNoticeColor = 0x0000C0;  // dark red
 
@@ -43,18 +43,7 @@ std::string Count(int n) {
 }
 
 void DrawLines(Canvas& c, const std::vector<std::string>& lines, bool hasNotice) {
-  c.fill = CanvasFill{0xFFFFFF, true};
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const bool last = i + 1 == lines.size();
-    const TColor color = last                  ? kHintColor
-                         : hasNotice && i == 0 ? kNoticeColor
-                                               : kTaskQuestionColor;
-    c.font = CanvasFont{color, !last, kLinePointSize};
-    const Pixel up = kLastLineUp + kLineStep * static_cast<Pixel>(lines.size() - 1 - i);
-    c.Text(8, static_cast<Pixel>(c.Height()) - up, lines[i]);
-  }
-  c.fill.solid = false;
-  c.font = CanvasFont{};
+  DrawTaskLines(c, lines, hasNotice ? kNoticeColor : kTaskQuestionColor, kTaskQuestionColor);
 }
 
 // The way in at the right of the last row, where it clears the keys' line.

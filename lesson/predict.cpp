@@ -37,12 +37,6 @@ constexpr TColor kQuestionColor = kTaskQuestionColor;
 constexpr TColor kRightColor = kTaskRightColor;
 constexpr TColor kWrongColor = kTaskWrongColor;
 constexpr TColor kHintColor = 0;  // black
-// Rows of the lines: the last one where the red line of a bad input stands,
-// the others above it.
-constexpr int kLastLineUp = 24;
-constexpr int kLineStep = 18;
-// The chooser keeps the object and its labels out of the lines' three rows.
-static_assert(kTaskLinesBand >= kLastLineUp + 2 * kLineStep);
 
 // Only what is known before the construction: the rays, the image, the
 // points on the lens and the image's labels are left out, the object is
@@ -71,19 +65,23 @@ void DrawLines(Canvas& c, const TaskView& view) {
   const TColor first = !view.revealed      ? kQuestionColor
                        : view.verdictRight ? kRightColor
                                            : kWrongColor;
+  DrawTaskLines(c, lines, first, first);
+}
+
+}  // namespace
+
+void DrawTaskLines(Canvas& c, const std::vector<std::string>& lines, TColor first, TColor rest) {
   // On white, so that rays crossing the lines do not hide a letter.
   c.fill = CanvasFill{0xFFFFFF, true};
   for (size_t i = 0; i < lines.size(); ++i) {
     const bool last = i + 1 == lines.size();
-    c.font = CanvasFont{last ? kHintColor : first, !last, 10};
-    const Pixel up = kLastLineUp + kLineStep * static_cast<Pixel>(lines.size() - 1 - i);
+    c.font = CanvasFont{last ? kHintColor : i == 0 ? first : rest, !last, kTaskLinePointSize};
+    const Pixel up = kTaskLastLineUp + kTaskLineStep * static_cast<Pixel>(lines.size() - 1 - i);
     c.Text(8, static_cast<Pixel>(c.Height()) - up, lines[i]);
   }
   c.fill.solid = false;
   c.font = CanvasFont{};
 }
-
-}  // namespace
 
 void DrawImageRing(Canvas& c, const TScene& s, bool segment, const StyleSet& styles) {
   const CanvasPen pen = c.pen;

@@ -112,4 +112,17 @@ inline constexpr TColor kTaskQuestionColor = 0x800000;  // dark blue
 inline constexpr TColor kTaskRightColor = 0x008000;     // green
 inline constexpr TColor kTaskWrongColor = 0x0000FF;     // red
 
+// The lines at the bottom of a task's picture, in «Проверь себя» and on the
+// class's projector: on white, 10 points, the last (the keys) plain black
+// where the red line of a bad input stands, the others bold above it, the
+// first in `first`, the rest in `rest`. The task chooser keeps the object
+// and its labels out of the rows of kMaxTaskLines lines.
+inline constexpr int kTaskLastLineUp = 24;  // pixels above the bottom
+inline constexpr int kTaskLineStep = 18;
+inline constexpr int kTaskLinePointSize = 10;
+inline constexpr int kMaxTaskLines = 3;
+static_assert(kTaskLinesBand >= kTaskLastLineUp + (kMaxTaskLines - 1) * kTaskLineStep);
+void DrawTaskLines(Canvas& canvas, const std::vector<std::string>& lines, TColor first,
+                   TColor rest);
+
 }  // namespace foko
