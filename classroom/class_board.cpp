@@ -173,9 +173,10 @@ std::vector<std::string> BoardLines(const ClassBoard& board) {
       break;
     case BoardPhase::Revealed: {
       const Tally& t = board.revealed.tally;
+      // One line for the tally, so that with a notice the lines stay in the
+      // band the chooser keeps free of the object's labels.
       lines.push_back("Задача " + Count(board.number) + ". Верно " + Count(t.right) + " из " +
-                      Count(t.answered) + ".");
-      lines.push_back("Ответ «Изображения нет»: " + Count(t.saidNoImage) +
+                      Count(t.answered) + ".  Ответ «Изображения нет»: " + Count(t.saidNoImage) +
                       ". Не ответили: " + Count(t.notAnswered) + ".");
       lines.push_back("Enter — следующая задача, " + end);
       break;

@@ -165,10 +165,20 @@ TEST(ClassBoard, TheRevealShowsEveryTapAndTheTally) {
   EXPECT_EQ(centre(ring), (std::pair<Pixel, Pixel>{535, 285}));
   EXPECT_FALSE(ring.fill.solid) << "a ring, drawn last";
   const std::vector<std::string> texts = TextsOf(canvas);
-  for (const char* want :
-       {"Задача 3. Верно 14 из 20.", "Ответ «Изображения нет»: 3. Не ответили: 5.",
-        "Enter — следующая задача, Esc — закончить занятие.", "a2 = 7,50"})
+  for (const char* want : {"Задача 3. Верно 14 из 20.  Ответ «Изображения нет»: 3. Не ответили: 5.",
+                           "Enter — следующая задача, Esc — закончить занятие.", "a2 = 7,50"})
     EXPECT_NE(std::find(texts.begin(), texts.end(), want), texts.end()) << want;
+}
+
+// Whatever the phase, with a notice too, the lines stay in the rows the
+// task chooser keeps free of the object and its labels.
+TEST(ClassBoard, TheLinesStayInTheTasksBand) {
+  for (const BoardPhase phase : {BoardPhase::Join, BoardPhase::Asking, BoardPhase::Revealed}) {
+    ClassBoard board = Board(phase);
+    board.notice = "Задачу нельзя показать на этом рисунке";
+    EXPECT_LE(BoardLines(board).size(), static_cast<size_t>(kMaxTaskLines))
+        << static_cast<int>(phase);
+  }
 }
 
 // The corner stays off a line it would cover (a narrow window).

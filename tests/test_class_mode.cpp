@@ -74,6 +74,12 @@ class ClassWindow : public ::testing::Test {
     const std::vector<std::string> t = Texts();
     return std::find(t.begin(), t.end(), text) != t.end();
   }
+  // A text drawn that holds this piece.
+  bool ShowsPart(const std::string& piece) const {
+    const std::vector<std::string> t = Texts();
+    return std::any_of(t.begin(), t.end(),
+                       [&](const std::string& s) { return s.find(piece) != std::string::npos; });
+  }
   int Dots() const {
     RecordingCanvas canvas(d_->area().canvas().Width(), d_->area().canvas().Height());
     DrawLessonPicture(d_->LastPicture(), canvas);
@@ -146,8 +152,8 @@ TEST_F(ClassWindow, AWholeLessonFromF10ToTheSavedResults) {
   // its own verdict.
   d_->Key(Qt::Key_Return);
   EXPECT_EQ(Dots(), 2);
-  EXPECT_TRUE(Shows("Задача 1. Верно 1 из 3."));
-  EXPECT_TRUE(Shows("Ответ «Изображения нет»: 1. Не ответили: 0."));
+  EXPECT_TRUE(ShowsPart("Задача 1. Верно 1 из 3."));
+  EXPECT_TRUE(ShowsPart("Ответ «Изображения нет»: 1. Не ответили: 0."));
   EXPECT_FALSE(d_->window().Modes().HidesImage());
   std::vector<std::string> verdicts;
   for (auto& page : pages) {
@@ -228,7 +234,7 @@ TEST_F(ClassWindow, BadPagesDoNotHoldUpTheLesson) {
   good.Send(AnswerMessage{good.Token(), 1, {}});
   ASSERT_TRUE(QTest::qWaitFor([&] { return Shows("Задача 1. Ответили 1 из 1."); }, 5000));
   d_->Key(Qt::Key_Return);
-  EXPECT_TRUE(Shows("Ответ «Изображения нет»: 1. Не ответили: 0."));
+  EXPECT_TRUE(ShowsPart("Ответ «Изображения нет»: 1. Не ответили: 0."));
   EXPECT_EQ(Server().Session().Students().size(), 1u);
 }
 
