@@ -399,10 +399,10 @@ void WebLesson::RedrawGraphs(int cssWidth, int cssHeight, int deviceWidth, int d
   if (text_) text_->SetScale(scale);
   RgbaCanvas& device = graphs_.Canvas(deviceWidth, deviceHeight);
   MagnifiedCanvas canvas(device, graphLayout_.width, graphLayout_.height, scale);
-  // While a task asks, the graphs would tell where its image is.
-  const bool hidden = tasks_.Active() && !tasks_.View().revealed;
-  const GraphScene scene =
-      drawnOk_ && !hidden ? GraphSceneOf(drawn_.scene, kWebDecimalSeparator) : GraphScene{};
+  GraphScene scene = drawnOk_ ? GraphSceneOf(drawn_.scene, kWebDecimalSeparator) : GraphScene{};
+  // While a task asks, the graphs would tell where its image is: the
+  // curves of the task's lens alone, as in the window.
+  if (tasks_.Active() && !tasks_.View().revealed) scene = CurvesOnly(scene);
   DrawGraphs(canvas, graphLayout_, scene);
   canvas.Flush();
   graphs_.TakeChanges();

@@ -259,7 +259,10 @@
       e.preventDefault();
       // The page's pixels per pixel of the teacher's picture: the tap is
       // judged as precise as this picture allows.
-      const scale = canvas.clientWidth / state.task.area.width;
+      // The core fits the task into the canvas by the tighter of the two
+      // sides (the canvas's height is capped on a wide screen).
+      const scale = Math.min(canvas.clientWidth / state.task.area.width,
+                             canvas.clientHeight / state.task.area.height);
       answer(scale > 0 && scale <= 16 ? { x: at.x, y: at.y, scale } : { x: at.x, y: at.y });
       if (sending) {
         // The cross where the finger was, until the teacher's program says
