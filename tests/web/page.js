@@ -441,6 +441,20 @@ async function main() {
       check(fitted.edits[1] !== s0.edits[1] && zoomed.zoom === 125 &&
             (await page.evaluate(() => localStorage.getItem("fokorama.zoom"))) === "125",
             `Ctrl+F gave k = ${fitted.edits[1]}, Ctrl+Plus the zoom 125 %, remembered`);
+      // The wheel steps k once per notch: a touchpad's small deltas add up.
+      const wheel = (dy) => page.evaluate((d) => new Promise((done) => {
+        document.getElementById("picture").dispatchEvent(
+          new WheelEvent("wheel", { deltaY: d, deltaMode: 0, bubbles: true, cancelable: true }));
+        requestAnimationFrame(() => requestAnimationFrame(done));
+      }), dy);
+      const beforeWheel = (await state(page)).edits[1];
+      await wheel(-40);
+      await wheel(-40);
+      const twoSmall = (await state(page)).edits[1];
+      await wheel(-40);
+      const notch = (await state(page)).edits[1];
+      check(twoSmall === beforeWheel && notch !== beforeWheel,
+            `the wheel: k ${beforeWheel} after two small deltas ${twoSmall}, after a third ${notch}`);
       await ctrl(page, "0");
       await page.close();
     }

@@ -218,13 +218,23 @@
       e.preventDefault();
       openMenu(e.clientX, e.clientY);
     });
-    // The wheel: k in steps; with Ctrl the zoom.
+    // The wheel: k in steps; with Ctrl the zoom. As on the desktop, a step
+    // per notch: a touchpad's or a smooth wheel's small deltas add up to
+    // one (a notch is 100 pixels, 3 lines or a page, by the event's mode).
+    const kNotch = [100, 3, 1];
+    let wheelPending = 0;
     canvas.addEventListener("wheel", (e) => {
       e.preventDefault();
-      const steps = e.deltaY < 0 ? 1 : e.deltaY > 0 ? -1 : 0;
+      wheelPending -= e.deltaY;
+      const notch = kNotch[e.deltaMode] || kNotch[0];
+      const steps = Math.trunc(wheelPending / notch);
       if (!steps) return;
-      if (e.ctrlKey) act(steps > 0 ? "zoom-in" : "zoom-out");
-      else if (core.wheel(steps)) draw();
+      wheelPending -= steps * notch;
+      if (e.ctrlKey) {
+        for (let i = 0; i < Math.abs(steps); ++i) act(steps > 0 ? "zoom-in" : "zoom-out");
+      } else if (core.wheel(steps)) {
+        changed();
+      }
     }, { passive: false });
     // Two fingers apart or together: the zoom, one step at a time.
     const fingers = new Map();
