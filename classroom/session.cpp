@@ -13,15 +13,10 @@ namespace {
 
 // The separator the task's edits are written with: the teacher's program
 // writes them in its locale, which may have a decimal comma.
-char EditSeparator(const SceneControls& c) {
-  for (const std::string* text : {&c.Edit1, &c.Edit2})
-    if (text->find(',') != std::string::npos) return ',';
-  return '.';
-}
 
 // The scene a task's controls solve to, none where its edits cannot be read.
 std::optional<TScene> SceneOf(const SceneControls& controls) {
-  const Solution solution = Solve(controls, EditSeparator(controls));
+  const Solution solution = Solve(controls, TaskSeparator(controls));
   if (!solution.solved) return std::nullopt;
   return solution.solved->scene;
 }

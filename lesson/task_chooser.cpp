@@ -123,11 +123,6 @@ int DistanceIn(Place place, Random& random) {
 
 // The separator the edits are written with; they may come from a locale
 // with a decimal comma.
-char SeparatorOf(const SceneControls& c) {
-  for (const std::string* text : {&c.Edit1, &c.Edit2})
-    if (text->find(',') != std::string::npos) return ',';
-  return '.';
-}
 
 // Keeps the texts a drawing writes, each with whether it is the panel's.
 class TextRecorder : public Canvas {
@@ -241,7 +236,7 @@ constexpr int kAttempts = 256;
 
 std::optional<Task> Numbers(const TaskPlan& plan, const SceneControls& base, const TaskFrame& frame,
                             Random& random) {
-  const char separator = SeparatorOf(base);
+  const char separator = TaskSeparator(base);
   Task task{base, plan.place};
   SceneControls& c = task.controls;
   c.SpeedButton2Down = plan.diverging;
@@ -424,6 +419,12 @@ bool TaskLabelsApart(const std::vector<DrawnText>& texts, const TextBox& object,
     }
   }
   return true;
+}
+
+char TaskSeparator(const SceneControls& c) {
+  for (const std::string* text : {&c.Edit1, &c.Edit2})
+    if (text->find(',') != std::string::npos) return ',';
+  return '.';
 }
 
 }  // namespace foko

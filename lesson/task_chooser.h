@@ -60,6 +60,11 @@ struct Task {
   Place place;             // where its object stands
 };
 
+// The decimal separator a task's edits are written with (the user's, which
+// the chooser keeps): a comma in F or k, else a point. Whoever solves a
+// task's controls again reads them with it.
+char TaskSeparator(const SceneControls& controls);
+
 // The picture a task is chosen for.
 struct TaskFrame {
   int width = 0, height = 0;  // picture pixels

@@ -14,14 +14,6 @@
 namespace foko {
 namespace {
 
-// The separator the teacher's program wrote the edits with, by the rule
-// the session reads them with: a comma in F or k, else a point.
-char TeacherSeparator(const SceneControls& c) {
-  for (const std::string* text : {&c.Edit1, &c.Edit2})
-    if (text->find(',') != std::string::npos) return ',';
-  return '.';
-}
-
 // Decimals that give a scale at least four significant digits.
 int32_t ScaleDigits(double k) {
   int32_t digits = 0;
@@ -61,7 +53,7 @@ class PhonePicture : public PictureMode {
 std::optional<SceneControls> PhoneControls(const SceneControls& task, int areaWidth, int areaHeight,
                                            int width, int height) {
   if (areaWidth < 1 || areaHeight < 1 || width < 1 || height < 1) return std::nullopt;
-  const char separator = TeacherSeparator(task);
+  const char separator = TaskSeparator(task);
   const std::optional<double> F = TextToFloat(task.Edit1, separator);
   const std::optional<double> k = TextToFloat(task.Edit2, separator);
   if (!F || !k || !(*k > 0) || !std::isfinite(*k)) return std::nullopt;
