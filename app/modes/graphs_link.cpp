@@ -27,7 +27,8 @@ void GraphsLink::Drawn(const LessonPicture& picture, const DrawnPicture& drawn) 
     scene_ = drawn.scene;
     decimalSeparator_ = picture.decimalSeparator;
   }
-  if (!graphs_) return;
+  // A closed window is brought up to date when it opens again (Show).
+  if (!graphs_ || !graphs_->isVisible()) return;
   // A picture that could not be drawn keeps the last scene; the letters and
   // whether a task hides the image are those of now.
   graphs_->ShowScene(Shown(), zoom_);
