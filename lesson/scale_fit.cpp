@@ -120,12 +120,19 @@ std::optional<std::string> ScaleStepText(double k, int steps, char decimalSepara
   return (k < 0 ? std::string("-") : std::string()) + Text(*t, decimalSeparator);
 }
 
-std::optional<Real> FitScale(const TScene& s, bool pointObject, int width, int height) {
+std::optional<FitRoom> FitRoomOf(int width, int height) {
   // The lens centre is at (width / 2, height / 2); the nearer edge counts.
   const int x0 = width / 2, y0 = height / 2;
   const Real halfX = std::min(x0, width - 1 - x0);
   const Real halfY = std::min(y0, height - 1 - y0);
   if (halfX <= 0 || halfY <= 0) return std::nullopt;
+  const Real inner = 1 - kFitMargin;
+  return FitRoom{inner * halfX, inner * halfY};
+}
+
+std::optional<Real> FitScale(const TScene& s, bool pointObject, int width, int height) {
+  const std::optional<FitRoom> room = FitRoomOf(width, height);
+  if (!room) return std::nullopt;
 
   auto mag = [](double v) { return fabs(Real{v}); };
   // The object stands at -A1, the image at ±A2 on the axis.
@@ -136,10 +143,9 @@ std::optional<Real> FitScale(const TScene& s, bool pointObject, int width, int h
   if (!pointObject) extentY = std::max({extentY, mag(s.H2), mag(s.H4)});
   if (!isfinite(extentX) || !isfinite(extentY)) return std::nullopt;
 
-  const Real inner = 1 - kFitMargin;
   std::optional<Real> k;
-  if (extentX > 0) k = inner * halfX / extentX;
-  if (extentY > 0) k = std::min(k.value_or(inner * halfY / extentY), inner * halfY / extentY);
+  if (extentX > 0) k = room->x / extentX;
+  if (extentY > 0) k = std::min(k.value_or(room->y / extentY), room->y / extentY);
   if (!k || !isfinite(*k) || *k <= 0) return std::nullopt;
   return k;
 }

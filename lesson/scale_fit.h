@@ -23,6 +23,14 @@ inline const Real kFitMargin = Real(1) / 10;
 // Empty when k is zero or not finite, or when the result would be.
 std::optional<std::string> ScaleStepText(double k, int steps, char decimalSeparator);
 
+// The room the fit fills in a picture of width × height pixels: from the
+// lens centre (width / 2, height / 2) to the nearer edge, less the margin;
+// none when the picture has no room. A task is sized by it too.
+struct FitRoom {
+  Real x, y;
+};
+std::optional<FitRoom> FitRoomOf(int width, int height);
+
 // The largest k at which the object and its image, as the last construction
 // found them, stand inside the area with the margin. For a segment object
 // the points are the ends of AB, A'B' and their images; for a point object

@@ -248,10 +248,8 @@ std::optional<Task> Numbers(const TaskPlan& plan, const SceneControls& base, con
   // The room for the heights: half the frame's height less the margin the
   // fit keeps, or the band.
   const int fittedHeight = frame.height - 2 * frame.band;
-  const Real inner = 1 - kFitMargin;
-  const Real halfX = std::min(frame.width / 2, frame.width - 1 - frame.width / 2);
-  const Real halfY = std::min(fittedHeight / 2, fittedHeight - 1 - fittedHeight / 2);
-  if (halfX <= 0 || halfY <= 0) return std::nullopt;
+  const std::optional<FitRoom> room = FitRoomOf(frame.width, fittedHeight);
+  if (!room) return std::nullopt;
   const bool imageOnAMark = !plan.diverging && plan.place == Place::At2F;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     c.TrackBar1 = DistanceIn(plan.place, random);
@@ -266,8 +264,8 @@ std::optional<Task> Numbers(const TaskPlan& plan, const SceneControls& base, con
     Real k = s.K;
     Real roomY = 0;
     if (frame.fitted) {
-      k = inner * halfX / extentX;
-      roomY = inner * halfY / k;
+      k = room->x / extentX;
+      roomY = room->y / k;
     } else {
       if (extentX * k > Real(frame.width) / 2 - frame.margin) continue;
       roomY = (Real(frame.height) / 2 - frame.band) / k;
