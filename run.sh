@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and starts Фокорама.
+# Installs what the program needs when it is missing, builds the program
+# alone and starts it: the tests and benchmarks are built by ./test.sh.
+# Arguments go to the program (a scene file, or the command line's options).
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/setup.sh
-scripts/build.sh default
-exec build/app/fokorama
+scripts/setup.sh program
+scripts/build.sh default fokorama
+exec build/app/fokorama "$@"
