@@ -183,30 +183,37 @@ void ScaledCanvas::CheckerBand(Pixel left, Pixel top, Pixel right, Pixel bottom,
   right = std::min<Pixel>(right, Width() - 1);
   bottom = std::min<Pixel>(bottom, Height() - 1);
   if (left > right || top > bottom) return;
-  Vectors();
-  QPainter& p = *painter_;
-  // One fill with a board of device cells anchored at the image's corner
-  // instead of a square per picture pixel; at a whole scale these are the
-  // same pixels.
+  // A board of device cells anchored at the image's corner rather than a
+  // square per picture pixel; at a whole scale these are the same pixels.
+  // Written straight into the image: a pattern fill through the painter
+  // hands a tall band to Qt's worker threads and waits for them, which
+  // made redraws with a dotted vertical line slow now and then.
   const int cell = CheckerCell(scale_);
-  QImage board(2 * cell, 2 * cell, QImage::Format_ARGB32_Premultiplied);
-  board.fill(Qt::transparent);
-  const QColor c = ToQColor(color);
-  {
-    QPainter b(&board);
-    b.fillRect(0, 0, cell, cell, c);
-    b.fillRect(cell, cell, cell, cell, c);
-  }
+  // The painter's clip to the picture's area reaches at least as far as
+  // the device edge of its last pixel, so these are the pixels it filled.
   const int x0 = DeviceEdge(left, scale_, image_.width());
   const int x1 = DeviceEdge(right + 1, scale_, image_.width());
   const int y0 = DeviceEdge(top, scale_, image_.height());
   const int y1 = DeviceEdge(bottom + 1, scale_, image_.height());
   if (x0 >= x1 || y0 >= y1) return;
-  p.save();
-  p.resetTransform();
-  p.setRenderHint(QPainter::Antialiasing, false);
-  p.fillRect(QRect(x0, y0, x1 - x0, y1 - y0), QBrush(board));
-  p.restore();
+  // The painter may hold the image; its memory is the same, and writing
+  // through it must not make a copy of a picture someone keeps.
+  if (!image_.isDetached()) {
+    vectors_.reset();
+    painter_.reset();
+  }
+  const QRgb ink = ToQColor(color).rgb();
+  uchar* bits = image_.bits();
+  const qsizetype stride = image_.bytesPerLine();
+  for (int y = y0; y < y1; ++y) {
+    auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
+    // The first inked cell of this row at or after x0.
+    const int odd = (y / cell) % 2;
+    int x = x0 - x0 % cell;
+    if ((x / cell) % 2 != odd) x += cell;
+    for (; x < x1; x += 2 * cell)
+      for (int i = std::max(x, x0), end = std::min(x + cell, x1); i < end; ++i) row[i] = ink;
+  }
   ink_.Mark(x0, y0, x1 - 1, y1 - 1);
 }
 

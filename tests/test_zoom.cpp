@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QPainter>
 #include <QSettings>
 #include <QSlider>
 #include <QStandardPaths>
@@ -211,6 +212,65 @@ TEST(ScaledCanvas, DottedBandKeepsARegularCheckerboardAtAnyScale) {
       }
     // Half the band, give or take an edge.
     EXPECT_NEAR(red, white, (x1 - x0) * r.cell + (y1 - y0) * r.cell);
+  }
+}
+
+// The board as Qt's pattern fill lays it: a brush of 2 × 2 cells anchored at
+// the image's corner, under the painter's clip to the picture's area.
+QImage BoardByPatternFill(QSize picture, double scale, QRect band, int cell) {
+  QImage image(DevicePixels(picture.width(), scale), DevicePixels(picture.height(), scale),
+               QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QImage board(2 * cell, 2 * cell, QImage::Format_ARGB32_Premultiplied);
+  board.fill(Qt::transparent);
+  {
+    QPainter b(&board);
+    b.fillRect(0, 0, cell, cell, Qt::red);
+    b.fillRect(cell, cell, cell, cell, Qt::red);
+  }
+  QPainter p(&image);
+  p.scale(scale, scale);
+  p.setClipRect(QRectF(QPointF(0, 0), QSizeF(picture)));
+  p.resetTransform();
+  const auto edge = [scale](int v, int limit) {
+    return static_cast<int>(std::clamp<double>(std::round(v * scale), 0, limit));
+  };
+  const int x0 = edge(band.left(), image.width()), x1 = edge(band.right() + 1, image.width());
+  const int y0 = edge(band.top(), image.height()), y1 = edge(band.bottom() + 1, image.height());
+  p.fillRect(QRect(x0, y0, x1 - x0, y1 - y0), QBrush(board));
+  return image;
+}
+
+// Bands inside the picture and up to its right and bottom edges, at scales
+// whose device edges fall on whole, half and other pixels: the same pixels
+// as the pattern fill.
+TEST(ScaledCanvas, DottedBandIsThePatternFillsBoard) {
+  struct Row {
+    const char* name;
+    QSize picture;
+    double scale;
+    int cell;
+    QRect band;
+  };
+  const Row rows[] = {
+      {"inside at 2", {40, 40}, 2, 2, QRect(QPoint(10, 4), QPoint(13, 35))},
+      {"to the edges at 2", {40, 40}, 2, 2, QRect(QPoint(33, 30), QPoint(39, 39))},
+      {"to the edges at 1.25", {477, 41}, 1.25, 1, QRect(QPoint(470, 20), QPoint(476, 40))},
+      {"to the edges at 1.5", {41, 43}, 1.5, 2, QRect(QPoint(30, 29), QPoint(40, 42))},
+      {"to the edges at 1.75", {41, 43}, 1.75, 2, QRect(QPoint(35, 36), QPoint(40, 42))},
+      {"to the edges at 2.5", {41, 43}, 2.5, 3, QRect(QPoint(30, 1), QPoint(40, 42))},
+      {"odd start at 3", {41, 43}, 3, 3, QRect(QPoint(7, 5), QPoint(40, 42))},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    ScaledCanvas c(r.picture, r.scale);
+    c.CheckerBand(r.band.left(), r.band.top(), r.band.right(), r.band.bottom(), 0x0000FF);
+    const QImage want = BoardByPatternFill(r.picture, r.scale, r.band, r.cell);
+    const QImage& got = c.image();
+    ASSERT_EQ(got.size(), want.size());
+    for (int y = 0; y < got.height(); ++y)
+      for (int x = 0; x < got.width(); ++x)
+        ASSERT_EQ(got.pixel(x, y), want.pixel(x, y)) << x << "," << y;
   }
 }
 
