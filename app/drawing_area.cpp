@@ -5,6 +5,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace foko {
 
@@ -21,7 +22,10 @@ void DrawingArea::FitCanvas() {
   canvas_.Fit(size(), zoom_, drawnRatio_);
   // A kept picture of another size, zoom or screen cannot be shown again.
   const Fitting now{size(), zoom_, drawnRatio_};
-  if (!(now == fitted_)) complete_ = QImage();
+  if (!(now == fitted_)) {
+    complete_ = QImage();
+    shownKnown_ = false;  // the canvas may have started over
+  }
   fitted_ = now;
 }
 
@@ -62,7 +66,46 @@ void DrawingArea::Present(bool complete) {
   canvas_.Flush();
   showsComplete_ = complete;
   if (complete) complete_ = canvas_.image();
-  update();
+  // Outside both pictures' ink the screen and the new picture are white.
+  const InkMap& now = canvas_.Ink();
+  if (shownKnown_ && shown_.Width() == now.Width() && shown_.Height() == now.Height()) {
+    shown_.Unite(now);
+    update(RegionOfInk(shown_, canvas_.Scaled() ? drawnRatio_ : 1));
+  } else {
+    update();
+  }
+  shown_ = now;
+  shownKnown_ = true;
+}
+
+QRegion RegionOfInk(const InkMap& ink, double ratio) {
+  // Bands of 32 rows, runs joined across gaps of up to 128 pixels: a few
+  // hundred rectangles for a full picture, each copied to the screen apart.
+  const std::vector<InkMap::Region> cells = ink.Regions(32, 8);
+  if (!(ratio > 0)) ratio = 1;
+  const auto down = [ratio](int64_t v) {
+    return static_cast<int>(std::clamp(std::floor(static_cast<double>(v) / ratio), 0.0, 1e9));
+  };
+  const auto up = [ratio](int64_t v) {
+    return static_cast<int>(std::clamp(std::ceil(static_cast<double>(v) / ratio), 0.0, 1e9));
+  };
+  QRegion region;
+  std::vector<QRect> band;
+  // One band at a time: its rectangles share their rows and do not touch,
+  // as QRegion::setRects wants them; bands may share a row once divided.
+  for (size_t i = 0; i < cells.size();) {
+    band.clear();
+    const int64_t y = cells[i].y;
+    for (; i < cells.size() && cells[i].y == y; ++i) {
+      const InkMap::Region& c = cells[i];
+      const int x0 = down(c.x), y0 = down(c.y);
+      band.push_back(QRect(x0, y0, up(c.x + c.width) - x0, up(c.y + c.height) - y0));
+    }
+    QRegion r;
+    r.setRects(band.data(), static_cast<int>(band.size()));
+    region += r;
+  }
+  return region;
 }
 
 void DrawingArea::paintEvent(QPaintEvent* event) {
@@ -70,19 +113,28 @@ void DrawingArea::paintEvent(QPaintEvent* event) {
   QPainter p(this);
   const QImage& image = canvas_.image();
   QRect covered = image.rect();
+  // Only the rectangles asked for: a new picture asks for what it changed.
   if (!canvas_.Scaled()) {
-    p.drawImage(event->rect().topLeft(), image, event->rect());
+    for (const QRect& r : event->region()) p.drawImage(r.topLeft(), image, r);
   } else {
     // Device pixels one to one: the image is as many device pixels as the
     // area (or a few fewer, see PictureArea).
     const double ratio = devicePixelRatioF();
-    const QRectF target(0, 0, image.width() / ratio, image.height() / ratio);
-    p.drawImage(target, image);
-    covered = target.toAlignedRect();
+    for (const QRect& r : event->region()) {
+      const QRect device =
+          QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio)
+              .toAlignedRect() &
+          image.rect();
+      if (device.isEmpty()) continue;
+      p.drawImage(QRectF(device.x() / ratio, device.y() / ratio, device.width() / ratio,
+                         device.height() / ratio),
+                  image, QRectF(device));
+    }
+    covered = QRectF(0, 0, image.width() / ratio, image.height() / ratio).toAlignedRect();
   }
   // Parts of the area the image does not reach yet (between a resize and the
   // redraw that follows it) show white.
-  const QRegion rest = QRegion(event->rect()) - QRegion(covered);
+  const QRegion rest = event->region() - QRegion(covered);
   for (const QRect& r : rest) p.fillRect(r, Qt::white);
   if (devicePixelRatioF() != drawnRatio_) emit pictureOutdated();
 }

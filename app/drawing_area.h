@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QRegion>
 #include <QWidget>
 #include <functional>
 
@@ -19,6 +20,11 @@ struct DragHooks {
   std::function<void(QPoint)> drag;     // the pointer moved while holding
   std::function<void()> release;        // the left button came up
 };
+
+// The part of the area (in its device-independent pixels) that covers the
+// marked cells of `ink`, the ink map of a picture of device pixels shown at
+// `ratio` device pixels per area pixel: what a new picture repaints.
+QRegion RegionOfInk(const InkMap& ink, double ratio);
 
 // The pointer must move this far (in pixels, along x plus along y) from the
 // press before a hold becomes a drag; a shaking hand still clicks.
@@ -39,8 +45,9 @@ class DrawingArea : public QWidget {
   // Puts the last complete picture back in place of a drawing that could not
   // be finished (white when there is none at the area's size and zoom).
   void RestoreComplete();
-  // Ends a drawing and schedules its repaint. A complete drawing is kept for
-  // StartDrawing and RestoreComplete; one with an error line is not.
+  // Ends a drawing and schedules the repaint of what it changed on the
+  // screen. A complete drawing is kept for StartDrawing and RestoreComplete;
+  // one with an error line is not.
   void Present(bool complete = true);
 
   void SetDragHooks(DragHooks hooks) { hooks_ = std::move(hooks); }
@@ -92,6 +99,12 @@ class DrawingArea : public QWidget {
   Fitting fitted_;
   QImage complete_;             // the last complete picture (shares the canvas's)
   bool showsComplete_ = false;  // the canvas holds it, with nothing drawn over
+  // Where the picture last presented may not be white, once it is known
+  // (not before the first drawing at the canvas's fitting): a new picture
+  // repaints only what either of the two may have drawn. At 3840 × 2160
+  // copying the whole image to the screen costs more than drawing it.
+  InkMap shown_;
+  bool shownKnown_ = false;
   DragHooks hooks_;
   bool pressed_ = false;
   bool holding_ = false;   // a left press took hold of the object

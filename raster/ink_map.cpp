@@ -163,14 +163,23 @@ std::vector<InkMap::Region> InkMap::Regions(int64_t rows, int64_t gap) const {
       const int64_t x0 = start * kCell, x1 = std::min(end * kCell, width_);
       out.push_back(Region{x0, y0, x1 - x0, y1 - y0});
     };
-    for (int64_t cell = 0; cell < words_ * 64; ++cell) {
-      if (!((band[static_cast<size_t>(cell / 64)] >> (cell % 64)) & 1)) continue;
-      if (start >= 0 && cell - end < gap) {
-        end = cell + 1;
-        continue;
+    // A run of marked cells at a time (the window's repaint asks for this
+    // at every redraw).
+    for (int64_t w = 0; w < words_; ++w) {
+      uint64_t bits = band[static_cast<size_t>(w)];
+      while (bits) {
+        const int first = __builtin_ctzll(bits);
+        const uint64_t from = bits >> first;
+        const int length = ~from == 0 ? 64 - first : __builtin_ctzll(~from);
+        const int64_t runStart = w * 64 + first, runEnd = runStart + length;
+        if (start >= 0 && runStart - end < gap) {
+          end = runEnd;
+        } else {
+          emit();
+          start = runStart, end = runEnd;
+        }
+        bits = first + length >= 64 ? 0 : bits & (~uint64_t{0} << (first + length));
       }
-      emit();
-      start = cell, end = cell + 1;
     }
     emit();
   }

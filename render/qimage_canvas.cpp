@@ -42,6 +42,11 @@ const QImage& QImageCanvas::image() const {
   return image_;
 }
 
+const InkMap& QImageCanvas::Ink() const {
+  image();  // the pending rows written, and marked where they are ink
+  return ink_;
+}
+
 QPainter& QImageCanvas::Painter() const {
   if (!painter_) {
     painter_.emplace(&image_);

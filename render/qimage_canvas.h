@@ -40,6 +40,8 @@ class QImageCanvas : public PixelCanvas {
   void SetPicture(const QImage& picture);
   // The picture as drawn so far (ends a run of drawing calls like Flush).
   const QImage& image() const;
+  // Where image() may not be white (also ends a run of drawing calls).
+  const InkMap& Ink() const;
 
   void Ellipse(Pixel left, Pixel top, Pixel right, Pixel bottom) override;
   void Text(Pixel x, Pixel y, std::string_view utf8) override;

@@ -51,6 +51,8 @@ class ScaledCanvas : public Canvas {
   const QImage& image() const;
   // Shows a picture kept from image() again; one of another size is ignored.
   void SetPicture(const QImage& picture);
+  // Where image() may not be white.
+  const InkMap& Ink() const { return ink_; }
 
   void Line(Pixel x1, Pixel y1, Pixel x2, Pixel y2) override;
   // As fine as its device pixels: the scale rounded up.
@@ -111,6 +113,9 @@ class AreaCanvas : public ForwardingCanvas {
   const QImage& image() const { return scaled_ ? scaled_->image() : flat_.image(); }
   // Shows a picture kept from image() again; one of another size is ignored.
   void SetPicture(const QImage& picture);
+  // Where image() may not be white, in its device pixels (ends a run of
+  // drawing calls).
+  const InkMap& Ink() const { return scaled_ ? scaled_->Ink() : flat_.Ink(); }
 
  private:
   QImageCanvas flat_;

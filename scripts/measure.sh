@@ -32,17 +32,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The server picks a free display itself and names it once it is ready.
-unset QT_QPA_PLATFORM
-Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xpid=$!
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
-[[ -s $work/display ]] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n 1 "$work/display")"
-# A settings folder of its own, so that nothing of the user's is read.
-export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
+# shellcheck source=scripts/private_x.sh
+source scripts/private_x.sh
+start_private_x 1920x1200x24 "$work"
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
