@@ -7,12 +7,13 @@
 #include <utility>
 
 #include "raster/text_cut.h"
+#include "render/image_memory.h"
 #include "render/qt_style.h"
 #include "scene/clip.h"
 
 namespace foko {
 
-QImageCanvas::QImageCanvas(QSize size) : image_(size, QImage::Format_RGB32) {
+QImageCanvas::QImageCanvas(QSize size) : image_(NewPictureImage(size, QImage::Format_RGB32)) {
   ink_.Reset(image_.width(), image_.height());
   CoverAll(kWhite);
 }
@@ -23,7 +24,7 @@ QImageCanvas::~QImageCanvas() {
 
 void QImageCanvas::Resize(QSize size) {
   painter_.reset();
-  image_ = QImage(size, QImage::Format_RGB32);
+  image_ = NewPictureImage(size, QImage::Format_RGB32);
   spare_ = QImage();
   ink_.Reset(image_.width(), image_.height());
   CoverAll(kWhite);
@@ -63,7 +64,7 @@ void QImageCanvas::Flush() {
 void TakeUnsharedBuffer(QImage& image, InkMap& ink, QImage& spare, InkMap& spareInk) {
   if (image.isDetached()) return;
   if (spare.size() != image.size() || !spare.isDetached()) {
-    spare = QImage(image.size(), image.format());
+    spare = NewPictureImage(image.size(), image.format());
     spareInk.Reset(spare.width(), spare.height());
   }
   std::swap(image, spare);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "render/image_memory.h"
 #include "render/qt_style.h"
 #include "scene/clip.h"
 
@@ -71,8 +72,9 @@ void ScaledCanvas::Resize(QSize size, double scale) {
   painter_.reset();
   size_ = size.expandedTo(QSize(1, 1));
   scale_ = scale > 0 ? scale : 1;
-  image_ = QImage(DevicePixels(size_.width(), scale_), DevicePixels(size_.height(), scale_),
-                  QImage::Format_RGB32);
+  image_ = NewPictureImage(
+      QSize(DevicePixels(size_.width(), scale_), DevicePixels(size_.height(), scale_)),
+      QImage::Format_RGB32);
   spare_ = QImage();
   ink_.Reset(image_.width(), image_.height());
   ink_.Whiten(image_.bits(), image_.bytesPerLine());

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QPainter>
 #include <cstdlib>
 #include <set>
 #include <utility>
 
+#include "render/image_memory.h"
 #include "render/qimage_canvas.h"
 #include "render/qt_style.h"
 #include "scene/construction.h"
@@ -255,6 +257,32 @@ TEST(QImageCanvas, PenWiderThanTheAreaCoversIt) {
   c.Line(-50, -50, -40, -40);
   c.Flush();
   EXPECT_EQ(Inked(c, 0, 0, 99, 99).size(), 100u * 100u);
+}
+
+// The pictures' buffers (large ones in memory of their own) behave as any
+// image: their size and rows, drawing on them, and a copy kept while the
+// buffer is drawn on again keeps its pixels.
+TEST(NewPictureImage, IsAnImageOfItsSizeThatCopiesOnWrite) {
+  struct Row {
+    const char* name;
+    QSize size;
+  };
+  const Row rows[] = {{"small", {920, 420}}, {"4K", {3840, 2160}}, {"odd width", {1921, 1081}}};
+  for (const Row& r : rows) {
+    QImage image = NewPictureImage(r.size, QImage::Format_RGB32);
+    ASSERT_FALSE(image.isNull()) << r.name;
+    EXPECT_EQ(image.size(), r.size) << r.name;
+    EXPECT_EQ(image.format(), QImage::Format_RGB32) << r.name;
+    EXPECT_EQ(image.bytesPerLine(), qsizetype{r.size.width()} * 4) << r.name;
+    image.fill(Qt::white);
+    const QImage kept = image;
+    {
+      QPainter p(&image);
+      p.fillRect(QRect(QPoint(0, 0), r.size), Qt::black);
+    }
+    EXPECT_EQ(kept.pixel(r.size.width() - 1, r.size.height() - 1), qRgb(255, 255, 255)) << r.name;
+    EXPECT_EQ(image.pixel(r.size.width() - 1, r.size.height() - 1), qRgb(0, 0, 0)) << r.name;
+  }
 }
 
 }  // namespace
