@@ -118,9 +118,8 @@ void RegisterAll(double ratio) {
     const char* name;
     int zoom;
   };
-  const std::vector<Path> paths =
-      ratio == 1 ? std::vector<Path>{{"100", 100}, {"zoom200", 200}}
-                 : std::vector<Path>{{"ratio2", 100}};
+  const std::vector<Path> paths = ratio == 1 ? std::vector<Path>{{"100", 100}, {"zoom200", 200}}
+                                             : std::vector<Path>{{"ratio2", 100}};
   for (const Path& p : paths)
     for (bool ticked : {true, false}) {
       const std::string name =

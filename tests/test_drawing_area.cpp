@@ -47,11 +47,17 @@ TEST(RegionOfInk, CoversTheMarkedCellsInAreaPixels) {
       // Device pixels 32 … 47 of rows 0 … 31 lie in area pixels 25.6 … 38.4.
       {"one cell at ratio 1.25", 1.25, {QRect(40, 3, 1, 1)}, QRegion(25, 0, 14, 26)},
       {"across two bands", 1, {QRect(0, 30, 20, 4)}, QRegion(0, 0, 32, 64)},
-      {"cells far apart stay apart", 1, {QRect(0, 0, 1, 1), QRect(600, 0, 1, 1)},
+      {"cells far apart stay apart",
+       1,
+       {QRect(0, 0, 1, 1), QRect(600, 0, 1, 1)},
        QRegion(0, 0, 16, 32) + QRegion(592, 0, 16, 32)},
-      {"cells close together are joined", 1, {QRect(0, 0, 1, 1), QRect(100, 20, 1, 1)},
+      {"cells close together are joined",
+       1,
+       {QRect(0, 0, 1, 1), QRect(100, 20, 1, 1)},
        QRegion(0, 0, 112, 32)},
-      {"each band its own runs", 1, {QRect(0, 0, 1, 1), QRect(100, 40, 1, 1)},
+      {"each band its own runs",
+       1,
+       {QRect(0, 0, 1, 1), QRect(100, 40, 1, 1)},
        QRegion(0, 0, 16, 32) + QRegion(96, 32, 16, 32)},
   };
   for (const Row& r : rows) {
@@ -119,7 +125,8 @@ TEST(DrawingArea, TheScreenShowsEveryNewPictureWhileRepaintingWhatChanged) {
     SCOPED_TRACE(r.name);
     if (r.zoom.key() != Qt::Key_unknown)
       QTest::keyClick(d.Edit(1), r.zoom.key(), r.zoom.keyboardModifiers());
-    if (std::string(r.name) == "200 %") QTest::keyClick(d.Edit(1), r.zoom.key(), r.zoom.keyboardModifiers());
+    if (std::string(r.name) == "200 %")
+      QTest::keyClick(d.Edit(1), r.zoom.key(), r.zoom.keyboardModifiers());
     PaintWatch watch;
     d.area().installEventFilter(&watch);
     int steps = 0;
