@@ -36,7 +36,7 @@ TEST(RegionOfInk, CoversTheMarkedCellsInAreaPixels) {
   struct Row {
     const char* name;
     double ratio;
-    std::vector<QRect> marked;  // device pixels of a 1000 × 100 image
+    std::vector<QRect> marked;  // device pixels of a 2000 × 100 image
     QRegion want;               // area pixels
   };
   const Row rows[] = {
@@ -55,6 +55,9 @@ TEST(RegionOfInk, CoversTheMarkedCellsInAreaPixels) {
        1,
        {QRect(0, 0, 1, 1), QRect(100, 20, 1, 1)},
        QRegion(0, 0, 112, 32)},
+      // Cells 63 and 64 lie in two words of the map's row.
+      {"a run across two words of cells", 1, {QRect(1010, 5, 20, 1)}, QRegion(1008, 0, 32, 32)},
+      {"a whole word of cells to the edge", 1, {QRect(1024, 0, 976, 1)}, QRegion(1024, 0, 976, 32)},
       {"each band its own runs",
        1,
        {QRect(0, 0, 1, 1), QRect(100, 40, 1, 1)},
@@ -62,7 +65,7 @@ TEST(RegionOfInk, CoversTheMarkedCellsInAreaPixels) {
   };
   for (const Row& r : rows) {
     InkMap ink;
-    ink.Reset(1000, 100);
+    ink.Reset(2000, 100);
     ink.Clean();
     for (const QRect& m : r.marked) ink.Mark(m.left(), m.top(), m.right(), m.bottom());
     EXPECT_EQ(RegionOfInk(ink, r.ratio), r.want) << r.name;
@@ -114,19 +117,14 @@ TEST(DrawingArea, TheScreenShowsEveryNewPictureWhileRepaintingWhatChanged) {
   const int areaPixels = d.area().width() * d.area().height();
   struct Row {
     const char* name;
-    QKeyCombination zoom;  // from 100 %
+    int zoom;  // reached with Ctrl+Plus
   };
-  const Row rows[] = {
-      {"100 %", QKeyCombination(Qt::Key_unknown)},
-      {"125 %", Qt::CTRL | Qt::Key_Plus},
-      {"200 %", Qt::CTRL | Qt::Key_Plus},
-  };
+  const Row rows[] = {{"100 %", 100}, {"125 %", 125}, {"200 %", 200}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
-    if (r.zoom.key() != Qt::Key_unknown)
-      QTest::keyClick(d.Edit(1), r.zoom.key(), r.zoom.keyboardModifiers());
-    if (std::string(r.name) == "200 %")
-      QTest::keyClick(d.Edit(1), r.zoom.key(), r.zoom.keyboardModifiers());
+    for (int i = 0; i < 4 && d.area().Zoom() < r.zoom; ++i)
+      QTest::keyClick(d.Edit(1), Qt::Key_Plus, Qt::ControlModifier);
+    ASSERT_EQ(d.area().Zoom(), r.zoom);
     PaintWatch watch;
     d.area().installEventFilter(&watch);
     int steps = 0;

@@ -7,7 +7,9 @@ tools its build runs, and no test, benchmark or fuzz target.
     test_run_script.py SOURCE_DIR
 
 The copy holds the files git tracks, as a clone would (every file but the
-build trees when there is no git). The first start's time is printed."""
+build trees when there is no git). Run as root, the checks' tools are hidden
+from it (in a mount namespace of its own), as on a machine where only the
+program's packages are installed. The first start's time is printed."""
 
 import os
 import shutil
@@ -15,6 +17,11 @@ import subprocess
 import sys
 import tempfile
 import time
+
+# Programs of the checks' packages that nothing the program is built with
+# brings along: a computer set up by `scripts/setup.sh program` has none.
+CHECKS_TOOLS = ["node", "nodejs", "npm", "emcc", "em++", "chromium", "clang++-14", "clang-14",
+                "Xvfb", "xvfb-run", "xdotool", "convert", "pdftotext", "zbarimg"]
 
 # What a build of the program alone makes, relative to the build tree: the
 # program and the tool that renders its icon at build time.
@@ -63,9 +70,17 @@ def main():
     with tempfile.TemporaryDirectory(prefix="fokorama-run-") as work:
         tree = os.path.join(work, "src")
         copy_tree(source, tree)
+        command = [os.path.join(tree, "run.sh"), "--help"]
+        hidden = sorted({os.path.realpath(p) for p in map(shutil.which, CHECKS_TOOLS) if p})
+        if os.geteuid() == 0 and shutil.which("unshare") and hidden:
+            # /dev/null over each: there, but nothing that can be run.
+            script = 'for f in "$@"; do mount --bind /dev/null "$f" || exit 90; done; exec "$0" --help'
+            command = ["unshare", "--mount", "sh", "-c", script, command[0], *hidden]
+            print("hidden from the build:", " ".join(hidden))
+        else:
+            print("the checks' tools stay visible (not root, or no unshare)")
         began = time.monotonic()
-        run = subprocess.run([os.path.join(tree, "run.sh"), "--help"],
-                             capture_output=True, text=True, errors="replace")
+        run = subprocess.run(command, capture_output=True, text=True, errors="replace")
         seconds = time.monotonic() - began
         print(run.stdout[-2000:])
         print(run.stderr[-4000:], file=sys.stderr)
