@@ -11,9 +11,6 @@
 namespace foko {
 namespace {
 
-// The separator the task's edits are written with: the teacher's program
-// writes them in its locale, which may have a decimal comma.
-
 // The scene a task's controls solve to, none where its edits cannot be read.
 std::optional<TScene> SceneOf(const SceneControls& controls) {
   const Solution solution = Solve(controls, TaskSeparator(controls));

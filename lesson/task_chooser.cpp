@@ -121,9 +121,6 @@ int DistanceIn(Place place, Random& random) {
   return kStartDistance;
 }
 
-// The separator the edits are written with; they may come from a locale
-// with a decimal comma.
-
 // Keeps the texts a drawing writes, each with whether it is the panel's.
 class TextRecorder : public Canvas {
  public:
